@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The fifty answer characters of the four players, code page 932 bytes:
+// upper case, lower case and kana of players 1 to 3, digits of player 4.
+inline constexpr std::string_view AnswerKeyMap =
+    "ASDQWasdqw\xC1\xC4\xBC\xC0\xC3"
+    "GHJTYghjty\xB7\xB8\xCF\xB6\xDD"
+    "L;:OPl;:op\xD8\xDA\xB9\xD7\xBE"
+    "12345";
+
+struct AnswerKey {
+    int Player;   // 0..3
+    int Answer;   // 0..4
+};
+
+// First occurrence in AnswerKeyMap; empty when the byte is no answer key.
+std::optional<AnswerKey> LookupAnswerKey(uint8_t key);
+
+// The code page 932 byte of a typed character: ASCII as it is, half-width
+// katakana U+FF61..U+FF9F as 0xA1..0xDF. Empty for anything else.
+std::optional<uint8_t> KeyByteFromCodePoint(char32_t c);

@@ -1,0 +1,34 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+// Result of examining a question file. Valid exactly when QuizCount > 0.
+struct QuizFileData {
+    std::string Title;        // display title, code page 932: title line + "（" + count + "問）"
+    int32_t QuizCount = 0;
+};
+
+// Why a file was rejected; empty Reason when it was accepted.
+struct QuizFileProblem {
+    int Line = 0;             // 1-based line of the rule that failed, 0 when none applies
+    std::string Reason;       // plain English, for `drubo --check`
+    std::string ReasonJa;     // Japanese (UTF-8), for the message box
+};
+
+// Examines the file at pathCp932 (a path in code page 932; converted to the
+// file system's encoding to open it). Never throws, never blocks on special
+// files, memory stays constant whatever the file's size.
+QuizFileData ReadQuizFileInfo(const std::string& pathCp932, QuizFileProblem* problem = nullptr);
+
+// One question as read from its file: question line and the five answers in
+// file order (the first is the correct one). Code page 932 bytes.
+struct QuizRecord {
+    std::string Question;
+    std::array<std::string, 5> Answers;
+};
+
+// Reads question k (1-based) of the file with the same line rules as
+// ReadQuizFileInfo. False when the file cannot be opened or ends before the
+// whole record has been read; record is then left untouched.
+bool ReadQuizRecord(const std::string& pathCp932, int32_t k, QuizRecord& record);

@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "TQuizSlot.h"
+
+// What the slot page shows. All texts are UTF-8. The main window implements
+// it; tests record it.
+class ISlotView {
+public:
+    virtual ~ISlotView() = default;
+    virtual void SetUsedCaption(int index, const std::string& text) = 0;   // "出題" / "未出題"
+    virtual void SetUsedEnabled(int index, bool enabled) = 0;
+    virtual void SetNameCaption(int index, const std::string& text) = 0;   // title or "設定無し"
+    virtual void SetTotalCaption(const std::string& text) = 0;             // "出題問題数‥‥N問"
+    virtual void ShowMessage(const std::string& text) = 0;                 // modal message box
+};
+
+// Outcome of writing the slot list.
+struct SlotListSaveResult {
+    bool Ok = true;
+    std::string ErrorJa;   // UTF-8, for the player, when !Ok
+};
+
+inline constexpr int kSlotCount = 10;
+inline constexpr const char kSlotListFileName[] = "drubo.ini";
+
+// The ten question slots and their total, as logic without widgets.
+class QuizSlots {
+public:
+    explicit QuizSlots(ISlotView* view = nullptr);
+
+    std::array<TQuizSlot, kSlotCount> Slots{};
+    int32_t QuizTotal = 0;
+
+    void SetView(ISlotView* view);
+
+    bool LoadQuizSlot(int index, const std::string& pathCp932, bool warn, bool used);
+    void ClearQuizSlot(int index);
+    void UpdateQuizTotal();
+    void ToggleQuizUsed(int index);
+
+    // Reads and writes the list at one and the same path (the working
+    // directory's drubo.ini unless told otherwise). Saving is atomic.
+    void LoadSlotList(const std::string& path = kSlotListFileName);
+    SlotListSaveResult SaveSlotList(const std::string& path = kSlotListFileName) const;
+
+private:
+    ISlotView* view_ = nullptr;
+};

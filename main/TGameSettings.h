@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// The battle settings of the main window. Plain data: the battle reads them
+// directly and nothing writes them while a battle window exists.
+struct TGamePlayerSetting {
+    bool Entry = true;
+    int16_t Level = 3;   // 1..5
+};
+
+struct TGameSettings {
+    std::array<TGamePlayerSetting, 4> Player{};
+    int16_t AnswerTime = 10;   // seconds, 1..20
+    bool WrongDamage = false;
+    bool WrongSkip = false;
+    bool TimeoutDamage = false;
+    bool TimeoutSkip = false;
+
+    void SetDefaults() { *this = TGameSettings{}; }
+    int EntryCount() const {
+        int n = 0;
+        for (const auto& p : Player) n += p.Entry ? 1 : 0;
+        return n;
+    }
+};
