@@ -1,0 +1,556 @@
+#include "BattleEngine.h"
+
+#include <algorithm>
+
+#include "AnswerKeys.h"
+#include "BattleConstants.h"
+#include "Cp932.h"
+#include "QuizFile.h"
+#include "damage.h"
+
+using namespace BattleConstants;
+
+namespace {
+
+// Answer label colours of players 1 to 4: blue, red, green, dark yellow.
+constexpr std::array<uint32_t, 4> kAnswerColour = {0x00AA2222u, 0x002222AAu, 0x0022AA22u,
+                                                   0x0022AAAAu};
+constexpr uint32_t kDamageColour = 0x002222CCu;
+constexpr uint32_t kCureColour = 0x00CC2222u;
+
+constexpr const char* kTimerBar1 = "ProgressBar_TimerCount1";
+constexpr const char* kTimerBar2 = "ProgressBar_TimerCount2";
+
+std::string Numbered(const char* prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
+bool IsLeadByte(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// Cuts code page 932 text into rows of at most `rowBytes` bytes without ever
+// splitting a double-byte character; a character that does not fit starts
+// the next row.
+std::array<std::string, kQuestionRows> CutQuestionRows(const std::string& text) {
+    std::array<std::string, kQuestionRows> rows;
+    size_t pos = 0;
+    for (auto& row : rows) {
+        size_t end = pos;
+        while (end < text.size()) {
+            size_t charLen =
+                IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+            if (end + charLen - pos > static_cast<size_t>(kQuestionRowBytes)) break;
+            end += charLen;
+        }
+        row = text.substr(pos, end - pos);
+        pos = end;
+    }
+    return rows;
+}
+
+const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "５："};
+
+}  // namespace
+
+std::string BattleEngine::PlayerPanel(int i) { return Numbered("Panel_Game_Player", i + 1); }
+std::string BattleEngine::VitalityBox(int i) { return Numbered("PaintBox_Vitality", i + 1); }
+std::string BattleEngine::ComboLabel(int i) { return Numbered("Label_Combo", i + 1); }
+std::string BattleEngine::RateLabel(int i) { return Numbered("Label_CorrectRate", i + 1); }
+std::string BattleEngine::DamagePanel(int i) { return Numbered("Panel_ShowDamage", i + 1); }
+std::string BattleEngine::DeadPanel(int i) { return Numbered("Panel_Dead", i + 1); }
+std::string BattleEngine::AnswerLabel(int i) { return Numbered("Label_Game_Answer", i + 1); }
+std::string BattleEngine::IncorrectMark(int i) { return Numbered("Image_Incorrect", i + 1); }
+
+BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlots& slots,
+                           IBattleScreen& screen, ISoundPlayer& sound, IRandom& random)
+    : settings_(settings), slots_(slots), screen_(screen), sound_(sound), random_(random) {
+    for (int i = 0; i < 4; ++i) {
+        if (!Entered(i)) screen_.SetVisible(PlayerPanel(i), false);
+    }
+    const int maximum = settings_.AnswerTime * 1000;
+    screen_.SetProgressMaximum(kTimerBar1, maximum);
+    screen_.SetProgressMaximum(kTimerBar2, maximum);
+    EntryCount = static_cast<int16_t>(settings_.EntryCount());
+}
+
+bool BattleEngine::GameIdle(uint32_t now, uint32_t nowAfterCheck) {
+    if (closing_) return false;
+    if (now - LastTickTime <= kTickIntervalMs) return false;
+    LastTickTime = nowAfterCheck;
+    Step();
+    return true;
+}
+
+uint32_t BattleEngine::MillisecondsUntilDue(uint32_t now) const {
+    const uint32_t elapsed = now - LastTickTime;
+    return elapsed > kTickIntervalMs ? 0 : kTickIntervalMs + 1 - elapsed;
+}
+
+bool BattleEngine::WaitTicks(uint32_t count) {
+    const uint32_t v = WaitCounter++;
+    if (v < count) return false;
+    WaitCounter = 0;
+    return true;
+}
+
+void BattleEngine::Step() {
+    switch (Parameter.gamemode) {
+    case 0: RoundSetup(); break;
+    case 1:
+        if (WaitTicks(kReadyWaitTicks)) Parameter.NextPhase();
+        break;
+    case 2: FillStep(); break;
+    case 10: QuestionSetup(); break;
+    case 11:
+        if (WaitTicks(kRevealWaitTicks)) ShowQuestion();
+        break;
+    case 12: CountdownStep(); break;
+    case 13: TimeOverStep(); break;
+    case 14:
+        if (WaitTicks(kSecondBuzzerWaitTicks)) {
+            sound_.PlaySound("incorrect.wav");
+            Parameter.NextPhase();
+        }
+        break;
+    case 15:
+        if (WaitTicks(kDecisionWaitTicks)) DecisionStep();
+        break;
+    case 20:
+        if (WaitTicks(kAfterCorrectWaitTicks)) Parameter.NextPhase();
+        break;
+    case 21: DamageStep(); break;
+    case 22: ShakeStep(); break;
+    case 23:
+        if (WaitTicks(kSettleWaitTicks)) Parameter.SetPhase(30);
+        break;
+    case 30: DefeatStep(); break;
+    case 40: ResultStep(); break;
+    case 41:
+        if (WaitTicks(kWinsWaitTicks)) WinsStep();
+        break;
+    case 42: break;
+    default: screen_.SetWindowCaption("エラー：gamemode異常値"); break;
+    }
+}
+
+void BattleEngine::SetDeadCaption(int i, const std::string& text) {
+    deadCaption_[i] = text;
+    screen_.SetCaption(DeadPanel(i), text);
+}
+
+void BattleEngine::RoundSetup() {
+    Parameter.gamemode = 0;
+    QuizNumber = 0;
+    ClearQuestionDisplay();
+    AliveCount = EntryCount;
+    for (int i = 0; i < 4; ++i) {
+        Player[i].ClearRound();
+        screen_.SetVisible(DeadPanel(i), false);
+        SetDeadCaption(i, "");
+        screen_.SetCaption(ComboLabel(i), "0連");
+        screen_.SetCaption(RateLabel(i), "---％");
+    }
+    screen_.SetCaption("Panel_Ready", "Ready?");
+    screen_.SetVisible("Panel_Ready", true);
+    Parameter.NextPhase();
+}
+
+void BattleEngine::FillStep() {
+    for (int i = 0; i < 4; ++i) {
+        if (Entered(i)) {
+            Player[i].Vitality = SaturatingAdd(Player[i].Vitality, kFillPerTick);
+            PaintVitality(i);
+        }
+        if (Player[i].Vitality == kFullVitality) {
+            screen_.SetVisible("Panel_Ready", false);
+            Parameter.SetPhase(10);
+        }
+    }
+}
+
+void BattleEngine::QuestionSetup() {
+    Tag = 0;
+    ClearQuestionDisplay();
+    QuizNumber = SaturatingAdd(QuizNumber, 1);
+    screen_.SetCaption("Panel_Game_QuizNumber", "第" + std::to_string(QuizNumber) + "問");
+    sound_.PlaySound("question.wav");
+    DrawQuestion();
+    if (closing_) return;
+    const int maximum = settings_.AnswerTime * 1000;
+    screen_.SetProgressPosition(kTimerBar1, maximum);
+    screen_.SetProgressPosition(kTimerBar2, maximum);
+    Parameter.TimeLeft = maximum;
+    for (int i = 0; i < 4; ++i) screen_.SetVisible(DamagePanel(i), false);
+
+    // When everyone still standing would sit out, nobody does.
+    int skipping = 0;
+    for (const auto& p : Player) skipping += p.Skip ? 1 : 0;
+    if (skipping == AliveCount) {
+        for (auto& p : Player) p.Skip = false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        TDruboPlayer& p = Player[i];
+        if (p.Skip) {
+            p.Locked = true;
+            p.Skip = false;
+            if (!p.Dead) {
+                screen_.SetFontColor(DamagePanel(i), kClBlack);
+                screen_.SetCaption(DamagePanel(i), "休戦中");
+                screen_.SetVisible(DamagePanel(i), true);
+            }
+        } else {
+            p.Locked = false;
+        }
+        if (!Entered(i) || p.Dead) p.Locked = true;
+    }
+    Parameter.NextPhase();
+}
+
+void BattleEngine::CountdownStep() {
+    Parameter.CountDown(kCountDownMs);
+    screen_.SetProgressPosition(kTimerBar1, std::max(0, Parameter.TimeLeft));
+    screen_.SetProgressPosition(kTimerBar2, std::max(0, Parameter.TimeLeft));
+    if (Parameter.TimeUp) {
+        Tag = 0;
+        Parameter.NextPhase();
+    }
+}
+
+void BattleEngine::TimeOverStep() {
+    if (Parameter.TimeLeft == 0) {
+        screen_.SetCaption("Panel_GAMEOVER", "時 間 切 れ");
+        screen_.SetVisible("Panel_GAMEOVER", true);
+    } else if (EntryCount > 1) {
+        screen_.SetCaption("Panel_GAMEOVER", "全  滅");
+        screen_.SetVisible("Panel_GAMEOVER", true);
+    }
+    sound_.PlaySound("incorrect.wav");
+    if (settings_.TimeoutDamage || EntryCount == 1) {
+        for (int i = 0; i < 4; ++i) {
+            if (!Player[i].Locked) TimeoutPenalty(i);
+        }
+    }
+    if (settings_.TimeoutSkip) {
+        for (auto& p : Player) {
+            if (!p.Locked) p.Skip = true;
+        }
+    }
+    Parameter.NextPhase();
+}
+
+void BattleEngine::DecisionStep() {
+    screen_.SetVisible("Panel_GAMEOVER", false);
+    const bool damageRule = settings_.WrongDamage || settings_.TimeoutDamage || EntryCount == 1;
+    const bool anyLoss =
+        std::any_of(Player.begin(), Player.end(), [](const TDruboPlayer& p) { return p.Pending > 0; });
+    Parameter.SetPhase(damageRule && anyLoss ? 21 : 30);
+}
+
+void BattleEngine::DamageStep() {
+    for (int i = 0; i < 4; ++i) screen_.SetVisible(DamagePanel(i), false);
+    for (int i = 0; i < 4; ++i) {
+        Player[i].Vitality = SaturatingAdd(Player[i].Vitality, -static_cast<int>(Player[i].Pending));
+        PaintVitality(i);
+    }
+    const bool anyLoss =
+        std::any_of(Player.begin(), Player.end(), [](const TDruboPlayer& p) { return p.Pending > 0; });
+    if (anyLoss) {
+        sound_.PlaySound("hit.wav");
+        Parameter.NextPhase();
+    } else {
+        Parameter.NextPhase();
+        Parameter.NextPhase();
+    }
+}
+
+void BattleEngine::ShakeStep() {
+    if (ShakeCounter < kShakeSteps) {
+        for (int i = 0; i < 4; ++i) {
+            if (Player[i].Pending > 0)
+                screen_.SetTop(PlayerPanel(i), ShakeCounter % 2 == 1 ? kShakeTopOdd : kShakeTopEven);
+        }
+        ++ShakeCounter;
+    } else {
+        for (int i = 0; i < 4; ++i) screen_.SetTop(PlayerPanel(i), kPlayerPanelTop);
+        ShakeCounter = 0;
+        Parameter.NextPhase();
+    }
+}
+
+void BattleEngine::DefeatStep() {
+    int n = 4;
+    for (int i = 0; i < 4; ++i) {
+        TDruboPlayer& p = Player[i];
+        p.Pending = 0;
+        if (p.Vitality == 0) {
+            --n;
+            if (Entered(i)) {
+                screen_.SetVisible(DeadPanel(i), true);
+                p.Dead = true;
+                p.Skip = false;
+            }
+        }
+    }
+    AliveCount = static_cast<int16_t>(n);
+    const bool over = (EntryCount == 1 && AliveCount == 0) || (EntryCount >= 2 && AliveCount <= 1);
+    Parameter.SetPhase(over ? 40 : 10);
+}
+
+void BattleEngine::ResultStep() {
+    if (EntryCount == 1) {
+        screen_.SetCaption("Panel_Ready", "それまで！");
+    } else if (AliveCount == 1) {
+        screen_.SetCaption("Panel_Ready", "勝負あった！");
+    } else {
+        screen_.SetFontPointSize("Panel_Ready", kReadySmallFontPoints);
+        screen_.SetCaption("Panel_Ready", "そして誰もいなくなった．．．");
+    }
+    screen_.SetVisible("Panel_Ready", true);
+    sound_.PlaySound("cong.wav");
+    Parameter.NextPhase();
+}
+
+void BattleEngine::WinsStep() {
+    if (EntryCount > 1) {
+        for (int i = 0; i < 4; ++i) {
+            if (!Entered(i)) continue;
+            if (!Player[i].Dead) Player[i].AddWin();
+            SetDeadCaption(i, std::to_string(Player[i].Wins) + "勝");
+            screen_.SetVisible(DeadPanel(i), true);
+        }
+    }
+    screen_.SetVisible("Label_Ready", true);
+    Tag = 2;
+    Parameter.NextPhase();
+}
+
+void BattleEngine::FormKeyPress(uint8_t key) {
+    int s = Tag;
+    Tag = 0;
+    if (key == 27) {
+        closing_ = true;
+        sound_.Stop();
+        screen_.CloseWindow();
+    }
+    if (s == 1) {
+        s = JudgeAnswer(key);
+    } else if (s == 2) {
+        s = RestartKey(key);
+    }
+    Tag = s;
+}
+
+int BattleEngine::RestartKey(uint8_t key) {
+    if (key != 32 && key != 13) return 2;
+    screen_.SetFontPointSize("Panel_Ready", kReadyFontPoints);
+    Tag = 0;
+    for (int i = 0; i < 4; ++i) screen_.FillBox(VitalityBox(i), 0, kVitalityBoxWidth, kClBtnFace);
+    screen_.SetVisible("Panel_Ready", false);
+    screen_.SetVisible("Label_Ready", false);
+    Parameter.SetPhase(0);
+    return 0;
+}
+
+void BattleEngine::ClearQuestionDisplay() {
+    for (int row = 1; row <= kQuestionRows; ++row) screen_.SetCaption(Numbered("Label_Game_Quiz", row), "");
+    for (int i = 0; i < 5; ++i) screen_.SetCaption(AnswerLabel(i), "");
+    screen_.SetCaption("Panel_Game_QuizNumber", "");
+    screen_.SetProgressPosition(kTimerBar1, 0);
+    screen_.SetProgressPosition(kTimerBar2, 0);
+    Parameter.TimeLeft = 0;
+    for (int i = 0; i < 5; ++i) {
+        screen_.SetFontColor(AnswerLabel(i), kClWindowText);
+        screen_.SetVisible(IncorrectMark(i), false);
+        screen_.SetVisible("Image_Correct", false);
+    }
+}
+
+int32_t BattleEngine::DrawableTotal() const {
+    int32_t total = 0;
+    for (size_t s = 0; s < slots_.Slots.size(); ++s) {
+        if (slots_.Slots[s].Used && !unreadable_[s]) total += slots_.Slots[s].QuizCount;
+    }
+    return total;
+}
+
+void BattleEngine::DrawQuestion() {
+    // A file that changed since it was examined is left out for the rest of
+    // the battle, and the draw is made again among the questions that remain.
+    for (;;) {
+        const int32_t total = DrawableTotal();
+        if (total <= 0) {
+            closing_ = true;
+            screen_.ShowMessage(
+                "問題ファイルを読み込めなくなりました。\n"
+                "ファイルが移動・削除・変更されていないか確認してください。\n"
+                "戦闘を終了します。");
+            screen_.CloseWindow();
+            return;
+        }
+        int32_t k = random_.Next31() % total + 1;
+        size_t chosen = slots_.Slots.size();
+        for (size_t s = 0; s < slots_.Slots.size(); ++s) {
+            const TQuizSlot& slot = slots_.Slots[s];
+            if (!slot.Used || unreadable_[s]) continue;
+            if (slot.QuizCount >= k) {
+                chosen = s;
+                break;
+            }
+            k -= slot.QuizCount;
+        }
+        if (chosen == slots_.Slots.size()) return;  // cannot happen while total > 0
+        QuizRecord record;
+        if (!ReadQuizRecord(slots_.Slots[chosen].FileName, k, record)) {
+            unreadable_[chosen] = true;
+            continue;
+        }
+        QuizText = record.Question;
+        AnswerText = record.Answers;
+        break;
+    }
+    CorrectAnswer = 0;
+    for (int n = 0; n < 100; ++n) {
+        const int a = random_.Next31() % 5;
+        const int b = random_.Next31() % 5;
+        std::swap(AnswerText[a], AnswerText[b]);
+        if (a == CorrectAnswer) {
+            CorrectAnswer = static_cast<int16_t>(b);
+        } else if (b == CorrectAnswer) {
+            CorrectAnswer = static_cast<int16_t>(a);
+        }
+    }
+}
+
+void BattleEngine::ShowQuestion() {
+    const auto rows = CutQuestionRows(QuizText);
+    for (int row = 0; row < kQuestionRows; ++row)
+        screen_.SetCaption(Numbered("Label_Game_Quiz", row + 1), Cp932ToUtf8(rows[row]));
+    for (int i = 0; i < 5; ++i)
+        screen_.SetCaption(AnswerLabel(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
+    Tag = 1;
+    Parameter.NextPhase();
+}
+
+int BattleEngine::JudgeAnswer(uint8_t key) {
+    const auto found = LookupAnswerKey(key);
+    if (!found) return 1;
+    const int p = found->Player;
+    const int answer = found->Answer;
+    if (!Entered(p)) return 1;
+    TDruboPlayer& player = Player[p];
+    if (player.Locked) return 1;
+    player.Locked = true;
+    player.AddAnswer();
+    screen_.SetFontColor(AnswerLabel(answer), kAnswerColour[p]);
+    if (answer == CorrectAnswer) {
+        screen_.SetTop("Image_Correct", CorrectAnswer * 24 + 5);
+        screen_.SetVisible("Image_Correct", true);
+        sound_.PlaySound("correct.wav");
+        player.AddCombo();
+        player.AddCorrect();
+        ShowPlayerStats(p);
+        ApplyAnswerEffects(p);
+        Parameter.SetPhase(20);
+        return 0;
+    }
+    screen_.SetVisible(IncorrectMark(answer), true);
+    sound_.PlaySound("incorrect.wav");
+    player.ResetCombo();
+    ShowPlayerStats(p);
+    if (settings_.WrongDamage || EntryCount == 1) WrongAnswerPenalty(p);
+    if (settings_.WrongSkip) player.Skip = true;
+    bool anyoneLeft = false;
+    for (int i = 0; i < 4; ++i) anyoneLeft = anyoneLeft || (Entered(i) && !Player[i].Locked);
+    if (!anyoneLeft) Parameter.SetPhase(13);
+    return 1;
+}
+
+void BattleEngine::WrongAnswerPenalty(int p) {
+    const int16_t amount =
+        Damage::PenaltyAmount(settings_.Player[p].Level, QuizNumber, random_.Next15());
+    RecordAmount(p, amount, EntryCount == 1 ? Cause::Blast : Cause::SelfBlast, false);
+}
+
+void BattleEngine::TimeoutPenalty(int p) {
+    const int16_t amount =
+        Damage::PenaltyAmount(settings_.Player[p].Level, QuizNumber, random_.Next15());
+    RecordAmount(p, amount, Cause::Sickness, false);
+}
+
+void BattleEngine::ApplyAnswerEffects(int a) {
+    for (int i = 0; i < 4; ++i) {
+        if (!Entered(i) || Player[i].Dead) continue;
+        const int r = random_.Next15();
+        if (i == a) {
+            const TDruboPlayer& p = Player[a];
+            RecordAmount(a,
+                         Damage::RecoveryAmount(settings_.Player[a].Level, p.CorrectCount,
+                                                p.AnswerCount, p.Vitality, r),
+                         Cause::Battle, true);
+        } else {
+            RecordAmount(i,
+                         Damage::AttackAmount(settings_.Player[a].Level, settings_.Player[i].Level,
+                                              Player[a].Combo, Parameter.TimeLeft,
+                                              settings_.AnswerTime, AliveCount, QuizNumber, r),
+                         Cause::Battle, false);
+        }
+    }
+}
+
+void BattleEngine::RecordAmount(int p, int16_t amount, Cause cause, bool answerer) {
+    TDruboPlayer& player = Player[p];
+    player.Pending = SaturatingAdd(player.Pending, amount);
+    // A loss that takes exactly all the vitality is lethal too, and says why.
+    if (player.Pending > 0 && player.Vitality <= player.Pending && deadCaption_[p].empty()) {
+        static const char* const kCause[] = {"病 死", "戦 死", "爆 死", "自 爆"};
+        SetDeadCaption(p, kCause[static_cast<int>(cause)]);
+    }
+    const std::string panel = DamagePanel(p);
+    if (cause != Cause::Battle) {
+        screen_.SetFontColor(panel, kDamageColour);
+        screen_.SetCaption(panel, std::to_string(amount) + " Damage");
+    } else if (answerer) {
+        screen_.SetFontColor(panel, kCureColour);
+        screen_.SetCaption(panel, std::to_string(-static_cast<int>(player.Pending)) + " Cure");
+    } else {
+        screen_.SetFontColor(panel, kDamageColour);
+        screen_.SetCaption(panel, std::to_string(player.Pending) + " Damage");
+    }
+    screen_.SetVisible(panel, true);
+    ClampPending(p);
+    PaintPending(p);
+}
+
+void BattleEngine::ClampPending(int p) {
+    TDruboPlayer& player = Player[p];
+    const int after = player.Vitality - player.Pending;
+    if (after < 0) {
+        player.Pending = player.Vitality;
+    } else if (after > kFullVitality) {
+        player.Pending = static_cast<int16_t>(player.Vitality - kFullVitality);
+    }
+}
+
+void BattleEngine::PaintVitality(int i) {
+    const int v = std::max<int>(0, Player[i].Vitality);
+    screen_.FillBox(VitalityBox(i), 0, v * kVitalityBoxWidth / 1000,
+                    Player[i].Vitality >= kPinchVitality ? kClBlue : kClRed);
+}
+
+void BattleEngine::PaintPending(int i) {
+    const int v = Player[i].Vitality;
+    const int after = v - Player[i].Pending;
+    if (Player[i].Pending > 0) {
+        screen_.FillBox(VitalityBox(i), after * kVitalityBoxWidth / 1000, v * kVitalityBoxWidth / 1000,
+                        kClYellow);
+    } else {
+        screen_.FillBox(VitalityBox(i), v * kVitalityBoxWidth / 1000, after * kVitalityBoxWidth / 1000,
+                        kClAqua);
+    }
+}
+
+void BattleEngine::ShowPlayerStats(int i) {
+    screen_.SetCaption(ComboLabel(i), std::to_string(Player[i].Combo) + "連");
+    screen_.SetCaption(RateLabel(i), std::to_string(Player[i].CorrectRate()) + "％");
+}
