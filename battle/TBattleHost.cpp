@@ -1,0 +1,236 @@
+#include "TBattleHost.h"
+
+#include <QCloseEvent>
+#include <QExposeEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+
+#include "AnswerKeys.h"
+#include "BattleConstants.h"
+#include "MainConstants.h"
+#include "QtSoundPlayer.h"
+#include "TPaintBox.h"
+
+namespace {
+
+constexpr char kUnknownError[] = "原因不明のエラーが発生しました。";
+constexpr char kSoundProblemPrefix[] = "効果音なしで続けます：";
+constexpr char kSoundProblemName[] = "Label_SoundProblem";
+// Top left, over the flame background and clear of every control of the layout.
+constexpr int kSoundProblemLeft = 4;
+constexpr int kSoundProblemTop = 2;
+constexpr int kSoundProblemWidth = 192;
+constexpr int kSoundProblemHeight = 36;
+constexpr int kSoundProblemPixels = 12;
+constexpr uint8_t kKeyEscape = 27;
+constexpr uint8_t kKeyReturn = 13;
+
+QString AppTitle() { return QString::fromUtf8(kAppTitle); }
+
+}  // namespace
+
+TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlots& quizSlots)
+    : QObject(&window), window_(window), random_(StdRandom::SeedFromCalendarTime()) {
+    sound_ = new QtSoundPlayer(&window);
+    screen_ = std::make_unique<TBattleScreen>(
+        window, [this](const std::string& text) { ShowMessage(text); }, [this] { RequestClose(); });
+    engine_ = std::make_unique<BattleEngine>(settings, quizSlots, *screen_, *sound_, random_);
+
+    timer_.setSingleShot(true);
+    // A coarse timer may fire early; the pacing needs every wake at or after
+    // the moment asked for.
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &TBattleHost::OnTickTimer);
+
+    if (!sound_->problem().isEmpty()) ShowSoundProblem(sound_->problem());
+    connect(sound_, &QtSoundPlayer::problemFound, this, &TBattleHost::ShowSoundProblem);
+}
+
+TBattleHost::~TBattleHost() {
+    timer_.stop();
+    window_.removeEventFilter(this);
+    if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
+    // The rules hold references to the screen: they go first.
+    engine_.reset();
+    screen_.reset();
+}
+
+void TBattleHost::Start() {
+    window_.installEventFilter(this);
+    if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
+    if (closePending_ && callDepth_ == 0) RequestClose();
+    ResumeTicks();
+}
+
+template <class F>
+bool TBattleHost::Guarded(F&& call) {
+    ++callDepth_;
+    QString error;
+    bool ok = true;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ok = false;
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        ok = false;
+        error = QString::fromUtf8(kUnknownError);
+    }
+    if (!ok) ShowError(error);
+    --callDepth_;
+    if (callDepth_ == 0 && closePending_) {
+        closePending_ = false;
+        RequestClose();
+    }
+    return ok;
+}
+
+void TBattleHost::ShowError(const QString& text) {
+    timer_.stop();
+    QMessageBox::critical(&window_, AppTitle(), text);
+    ResumeTicks();
+}
+
+void TBattleHost::ShowMessage(const std::string& text) {
+    // No tick may run while the box is open, even though its event loop runs
+    // inside the step or key press that opened it.
+    timer_.stop();
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, &window_);
+    box.exec();
+    ResumeTicks();
+}
+
+void TBattleHost::RequestClose() {
+    // Closing destroys the window and the rules with it, so it waits until
+    // the call into the rules that asked for it has returned, and then until
+    // the event being handled is done.
+    if (callDepth_ > 0) {
+        closePending_ = true;
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &window_, [w = &window_] { w->close(); }, Qt::QueuedConnection);
+}
+
+void TBattleHost::Arm(uint32_t milliseconds) {
+    timer_.start(static_cast<int>(std::max<uint32_t>(milliseconds, 1)));
+}
+
+void TBattleHost::ResumeTicks() {
+    if (closed_ || ticksHalted_ || engine_->Closing()) {
+        timer_.stop();
+        return;
+    }
+    Arm(engine_->MillisecondsUntilDue(clock_->Milliseconds()));
+}
+
+void TBattleHost::OnTickTimer() {
+    if (closed_ || ticksHalted_ || engine_->Closing()) return;
+    const uint32_t now = clock_->Milliseconds();
+    const uint32_t wait = engine_->MillisecondsUntilDue(now);
+    if (wait > 0) {
+        Arm(wait);
+        return;
+    }
+    const uint32_t start = clock_->Milliseconds();
+    // Armed before the step, so the step's own time does not stretch the
+    // spacing: the wake comes one interval and a millisecond after `start`
+    // was read, when the next tick is due.
+    Arm(BattleConstants::kTickIntervalMs + 1);
+    if (tickObserver_) tickObserver_(start);
+    const bool ok = Guarded([&] { engine_->GameIdle(now, start); });
+    if (!ok && lastTickFailed_) {
+        // The same step failing again would open one error box after another;
+        // the battle stands still instead, and escape still closes it.
+        ticksHalted_ = true;
+        timer_.stop();
+    }
+    lastTickFailed_ = !ok;
+    if (closed_ || engine_->Closing()) timer_.stop();
+}
+
+void TBattleHost::KeyPressed(QKeyEvent* event) {
+    // One press, one answer: a held key repeats nothing.
+    if (event->isAutoRepeat() || closed_) return;
+    std::vector<uint8_t> keys;
+    switch (event->key()) {
+    case Qt::Key_Escape: keys.push_back(kKeyEscape); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: keys.push_back(kKeyReturn); break;
+    default:
+        for (char32_t c : event->text().toUcs4()) {
+            if (const auto byte = KeyByteFromCodePoint(c)) keys.push_back(*byte);
+        }
+        break;
+    }
+    for (uint8_t key : keys) {
+        if (closed_) break;
+        Guarded([&] { engine_->FormKeyPress(key); });
+    }
+}
+
+void TBattleHost::BeginClosing() {
+    closed_ = true;
+    timer_.stop();
+    sound_->Stop();
+    emit closing();
+}
+
+void TBattleHost::RepaintBars() {
+    // The system asked for the window to be drawn again: like a paint box that
+    // is painted afresh, each bar shows its vitality alone; pending highlights
+    // and leftovers beyond the bar are gone.
+    for (int i = 0; i < 4; ++i) {
+        if (auto* box = qobject_cast<TPaintBox*>(&screen_->Control(BattleEngine::VitalityBox(i)))) box->Clear();
+        Guarded([&] { engine_->PaintVitality(i); });
+    }
+}
+
+void TBattleHost::ShowSoundProblem(const QString& problem) {
+    if (problemLine_) return;   // once per battle
+    problemLine_ = new QLabel(&window_);
+    problemLine_->setObjectName(QString::fromLatin1(kSoundProblemName));
+    problemLine_->setGeometry(kSoundProblemLeft, kSoundProblemTop, kSoundProblemWidth, kSoundProblemHeight);
+    problemLine_->setWordWrap(true);
+    problemLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    problemLine_->setFocusPolicy(Qt::NoFocus);
+    QFont f = problemLine_->font();
+    f.setPixelSize(kSoundProblemPixels);
+    problemLine_->setFont(f);
+    QPalette p = problemLine_->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    problemLine_->setPalette(p);
+    problemLine_->setText(QString::fromUtf8(kSoundProblemPrefix) + problem);
+    problemLine_->raise();
+    problemLine_->show();
+}
+
+bool TBattleHost::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            KeyPressed(static_cast<QKeyEvent*>(event));
+            return true;
+        case QEvent::Close:
+            if (callDepth_ > 0) {
+                // Mid-call (a message box's loop): close once the call is done.
+                closePending_ = true;
+                event->ignore();
+                return true;
+            }
+            if (!closed_) BeginClosing();
+            return false;
+        default: break;
+        }
+    } else if (event->type() == QEvent::Expose && !closed_) {
+        auto* handle = static_cast<QWindow*>(watched);
+        if (handle->isExposed()) RepaintBars();
+    }
+    return QObject::eventFilter(watched, event);
+}

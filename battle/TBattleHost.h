@@ -1,0 +1,87 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "BattleEngine.h"
+#include "QtClock.h"
+#include "StdRandom.h"
+#include "TBattleScreen.h"
+
+class QLabel;
+class QWidget;
+class QtSoundPlayer;
+struct TGameSettings;
+class QuizSlots;
+
+// Runs one battle in its window: owns the sound player's use, the clock, the
+// generator, the screen and the rules, wakes for each tick, and turns the
+// window's keys, exposures and closing into calls of the rules. Every call
+// into the rules is an exception boundary: what escapes is shown in an error
+// box and the program goes on. Lives as a child of its window and dies with it.
+class TBattleHost : public QObject {
+    Q_OBJECT
+public:
+    // Throws std::exception when the rules cannot be set up on this window.
+    TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlots& quizSlots);
+    ~TBattleHost() override;
+
+    // Starts the ticks and listens to the window. Call once it is shown.
+    void Start();
+
+    BattleEngine& Engine() { return *engine_; }
+    TBattleScreen& Screen() { return *screen_; }
+    QTimer& TickTimer() { return timer_; }
+    // The line that tells of a sound problem; null until there is one.
+    QLabel* SoundProblemLine() const { return problemLine_; }
+
+    // For measurements and tests: a clock to read instead of the system's
+    // (nullptr goes back to it; it must outlive its use), and a function told
+    // the start reading of each tick just before the tick runs.
+    void SetClock(IClock* clock) { clock_ = clock ? clock : &systemClock_; }
+    void SetTickObserver(std::function<void(uint32_t start)> observer) { tickObserver_ = std::move(observer); }
+
+public slots:
+    // The tick timer's handler.
+    void OnTickTimer();
+
+signals:
+    // The window's closing has begun: ticks and sound have stopped.
+    void closing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <class F>
+    bool Guarded(F&& call);
+    void ShowError(const QString& text);
+    void ShowMessage(const std::string& text);
+    void RequestClose();
+    void Arm(uint32_t milliseconds);
+    void ResumeTicks();
+    void KeyPressed(class QKeyEvent* event);
+    void BeginClosing();
+    void RepaintBars();
+    void ShowSoundProblem(const QString& problem);
+
+    QWidget& window_;
+    QtSoundPlayer* sound_ = nullptr;   // a child of the window
+    QtClock systemClock_;
+    IClock* clock_ = &systemClock_;
+    StdRandom random_;
+    std::unique_ptr<TBattleScreen> screen_;
+    std::unique_ptr<BattleEngine> engine_;
+    QTimer timer_;
+    QLabel* problemLine_ = nullptr;
+    std::function<void(uint32_t)> tickObserver_;
+
+    int callDepth_ = 0;          // calls into the rules under way (message boxes nest them)
+    bool closePending_ = false;  // the rules asked to close while a call was under way
+    bool closed_ = false;        // closing has begun; nothing runs any more
+    bool lastTickFailed_ = false;
+    bool ticksHalted_ = false;   // two ticks in a row failed: the battle stands still
+};

@@ -1,0 +1,72 @@
+#include "TForm_Game.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "MainConstants.h"
+#include "TBattleHost.h"
+#include "ui_TForm_Game.h"
+
+namespace {
+
+// The layout gives font heights in pixels in the property the .ui format
+// lacks; parents first, so children without a height inherit the parent's.
+void ApplyFontPixelSizes(QWidget* root) {
+    QList<QWidget*> widgets{root};
+    widgets += root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QVariant px = w->property(kFontPixelSizeProperty);
+        if (!px.isValid()) continue;
+        QFont f = w->font();
+        f.setPixelSize(px.toInt());
+        w->setFont(f);
+    }
+}
+
+}  // namespace
+
+struct TForm_Game::Impl {
+    Ui::TForm_Game ui;
+    TBattleHost* host = nullptr;   // a child of the window
+};
+
+TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlots& quizSlots, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      d_(new Impl) {
+    try {
+        d_->ui.setupUi(this);
+        ApplyFontPixelSizes(this);
+        setFixedSize(size());
+        setAttribute(Qt::WA_DeleteOnClose);
+        // Keys belong to the window alone: no control may take the focus.
+        setFocusPolicy(Qt::StrongFocus);
+        for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+
+        d_->host = new TBattleHost(*this, settings, quizSlots);
+        connect(d_->host, &TBattleHost::closing, this, &TForm_Game::battleClosed);
+
+        create();
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = s->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+        show();
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+        d_->host->Start();
+    } catch (...) {
+        delete d_->host;
+        delete d_;
+        d_ = nullptr;
+        throw;
+    }
+}
+
+TForm_Game::~TForm_Game() {
+    if (d_) {
+        // The rules die before the controls they draw on.
+        delete d_->host;
+        delete d_;
+    }
+}

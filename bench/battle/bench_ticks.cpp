@@ -1,0 +1,96 @@
+// Runs the real battle window offscreen on its real timer and prints how far
+// apart its ticks start and how much CPU the battle takes.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "Cp932.h"
+#include "QuizSlots.h"
+#include "TBattleHost.h"
+#include "TForm_Game.h"
+#include "TGameSettings.h"
+
+namespace {
+
+constexpr int kTicks = 500;
+
+const char kQuestions[] =
+    "日本の地理\r\n"
+    "日本でいちばん高い山は？\r\n富士山\r\n北岳\r\n奥穂高岳\r\n間ノ岳\r\n槍ヶ岳\r\n"
+    "日本でいちばん長い川は？\r\n信濃川\r\n利根川\r\n石狩川\r\n天塩川\r\n北上川\r\n";
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(assets);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("questions.txt"));
+    {
+        QFile f(path);
+        const auto bytes = Utf8ToCp932(kQuestions);
+        if (!bytes || !f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the question file\n");
+            return 1;
+        }
+        f.write(bytes->data(), static_cast<qint64>(bytes->size()));
+    }
+    QuizSlots questions;
+    questions.Slots[0].Loaded = true;
+    questions.Slots[0].Used = true;
+    questions.Slots[0].QuizCount = 2;
+    questions.Slots[0].FileName = path.toStdString();
+    questions.QuizTotal = 2;
+    TGameSettings settings;
+    settings.AnswerTime = 20;   // one long countdown: the window redraws its timer bars at every tick
+
+    QPointer<TForm_Game> window = new TForm_Game(settings, questions);
+    TBattleHost* host = window->findChild<TBattleHost*>();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<qint64> starts;
+    starts.reserve(kTicks + 1);
+    double cpuAtFirst = 0;
+    host->SetTickObserver([&](uint32_t) {
+        if (starts.empty()) cpuAtFirst = CpuSeconds();
+        starts.push_back(wall.nsecsElapsed());
+        if (starts.size() == kTicks + 1) QTimer::singleShot(0, &app, &QApplication::quit);
+    });
+    app.exec();
+    const double cpu = CpuSeconds() - cpuAtFirst;
+    const double seconds = static_cast<double>(starts.back() - starts.front()) / 1e9;
+    if (window) delete window.data();
+
+    std::vector<double> spacing;
+    for (size_t i = 1; i < starts.size(); ++i) spacing.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
+    std::printf("ticks           %zu over %.1f s\n", spacing.size(), seconds);
+    std::printf("spacing min     %.3f ms (target >= 51)\n", *std::min_element(spacing.begin(), spacing.end()));
+    std::printf("spacing median  %.3f ms (target <= 51.5)\n", Percentile(spacing, 0.5));
+    std::printf("spacing p99     %.3f ms (target <= 53)\n", Percentile(spacing, 0.99));
+    std::printf("spacing max     %.3f ms\n", *std::max_element(spacing.begin(), spacing.end()));
+    std::printf("cpu             %.4f s per wall second (target <= 0.02)\n", cpu / seconds);
+    return 0;
+}

@@ -1,0 +1,544 @@
+#include <QApplication>
+#include <QExposeEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <stdexcept>
+
+#include "BattleEngine.h"
+#include "Cp932.h"
+#include "QtSoundPlayer.h"
+#include "TBattleHost.h"
+#include "TForm_Game.h"
+#include "TPaintBox.h"
+
+namespace {
+
+// Stands still unless a test moves it: no tick runs on its own.
+class FakeClock : public IClock {
+public:
+    uint32_t now = 0;
+    uint32_t Milliseconds() override { return now; }
+};
+
+// The example question file of the question-file format, in code page 932.
+const char kExampleFile[] =
+    "//地理の問題　作成メモ\r\n日本の地理\r\n\r\n"
+    "日本でいちばん高い山は？\r\n富士山\r\n北岳\r\n奥穂高岳\r\n間ノ岳\r\n槍ヶ岳\r\n"
+    "//第2問\r\n"
+    "日本でいちばん長い川は？\r\n信濃川\r\n利根川\r\n石狩川\r\n天塩川\r\n北上川\r\n";
+
+struct Battle {
+    QPointer<TForm_Game> window;
+    TBattleHost* host = nullptr;
+    FakeClock clock;
+
+    Battle(const TGameSettings& settings, const QuizSlots& slots)
+        : window(new TForm_Game(settings, slots)), host(window->findChild<TBattleHost*>()) {
+        host->SetClock(&clock);
+    }
+    ~Battle() {
+        if (window) {
+            host->SetClock(nullptr);
+            delete window.data();
+        }
+    }
+    BattleEngine& engine() { return host->Engine(); }
+    template <class T = QWidget>
+    T* control(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
+    // Runs steps without pacing until the phase is reached.
+    bool stepTo(int16_t phase) {
+        for (int i = 0; i < 1000 && engine().Parameter.gamemode != phase; ++i) engine().Step();
+        return engine().Parameter.gamemode == phase;
+    }
+};
+
+QColor Rgb(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// Colour runs along a vitality box, left to right; the rest is untouched.
+using Runs = QList<QPair<int, QColor>>;
+
+// Answers the next modal box once it is up, noting what it looked like.
+struct ModalProbe {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool ticking = true;
+    void arm(TBattleHost* host) {
+        QTimer::singleShot(0, [this, host] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            ticking = host->TickTimer().isActive();
+            box->accept();
+        });
+    }
+};
+
+}  // namespace
+
+class TestBattleWindow : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    QuizSlots questions_;
+    QuizSlots empty_;
+    TGameSettings allFour_;
+
+private slots:
+    void initTestCase();
+    void layout_data();
+    void layout();
+    void cursorsAndFocus();
+    void absentPlayersHidden();
+    void timerMaxima();
+    void vitalityBars_data();
+    void vitalityBars();
+    void rematchWipesBars();
+    void screenOperations();
+    void unknownControlThrows();
+    void keys_data();
+    void keys();
+    void closing_data();
+    void closing();
+    void messageStopsTicks();
+    void errorsAreShownAndBattleGoesOn();
+    void soundProblemToldOnce();
+    void ticksFollowTheClock();
+};
+
+void TestBattleWindow::initTestCase() {
+    QVERIFY(dir_.isValid());
+    const QString path = dir_.filePath(QStringLiteral("geo.txt"));
+    const auto bytes = Utf8ToCp932(kExampleFile);
+    QVERIFY(bytes.has_value());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes->data(), static_cast<qint64>(bytes->size()));
+    f.close();
+    TQuizSlot& slot = questions_.Slots[0];
+    slot.Loaded = true;
+    slot.Used = true;
+    slot.QuizCount = 2;
+    slot.Title = *Utf8ToCp932("日本の地理（2問）");
+    slot.FileName = path.toStdString();
+    questions_.QuizTotal = 2;
+}
+
+void TestBattleWindow::layout_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    auto row = [](const QString& name, const char* parent, QRect g, bool hidden, int px, bool bold = false,
+                  bool italic = false) {
+        QTest::newRow(qPrintable(name)) << QString::fromLatin1(parent) << g << hidden << px << bold << italic;
+    };
+    const char* w = "Form_Game";
+    row("Image_Bg", w, {0, 0, 632, 373}, false, 16);
+    row("Panel_Game_QuizNumber", w, {200, 0, 233, 33}, false, 21, true);
+    const int playerLeft[] = {16, 168, 320, 472};
+    for (int n = 1; n <= 4; ++n) {
+        const QString panel = QStringLiteral("Panel_Game_Player%1").arg(n);
+        const QByteArray p = panel.toLatin1();
+        row(panel, w, {playerLeft[n - 1], 280, 145, 81}, false, 16);
+        row(QStringLiteral("Bevel_Vitality%1").arg(n), p, {16, 32, 113, 9}, false, 16);
+        row(QStringLiteral("PaintBox_Vitality%1").arg(n), p, {17, 33, 111, 7}, false, 16);
+        row(QStringLiteral("Label_Game_Player%1_1").arg(n), p, {16, 48, 65, 13}, false, 13);
+        row(QStringLiteral("Label_Game_Player%1_2").arg(n), p, {32, 64, 39, 13}, false, 13);
+        row(QStringLiteral("Label_Game_Player%1_3").arg(n), p, {88, 48, 7, 13}, false, 13);
+        row(QStringLiteral("Label_Game_Player%1_4").arg(n), p, {88, 64, 7, 13}, false, 13);
+        row(QStringLiteral("Label_Combo%1").arg(n), p, {96, 48, 20, 13}, false, 13);
+        row(QStringLiteral("Label_CorrectRate%1").arg(n), p, {96, 64, 34, 13}, false, 13);
+        row(QStringLiteral("Panel_Game_Player%1_").arg(n), p, {8, 8, 129, 17}, false, 16);
+    }
+    row("Panel_Game_Quiz", w, {88, 40, 457, 81}, false, 19);
+    const int quizTop[] = {8, 28, 52};
+    for (int n = 1; n <= 3; ++n)
+        row(QStringLiteral("Label_Game_Quiz%1").arg(n), "Panel_Game_Quiz", {48, quizTop[n - 1], 361, 19}, false, 19);
+    row("Panel_Game_Answer", w, {88, 128, 457, 137}, false, 19);
+    for (int n = 1; n <= 5; ++n) {
+        row(QStringLiteral("Label_Game_Answer%1").arg(n), "Panel_Game_Answer", {40, 8 + 24 * (n - 1), 377, 19},
+            false, 19);
+        row(QStringLiteral("Image_Incorrect%1").arg(n), "Panel_Game_Answer", {16, 5 + 24 * (n - 1), 25, 25}, true,
+            19);
+    }
+    row("Image_Correct", "Panel_Game_Answer", {16, 125, 25, 25}, true, 19);
+    row("ProgressBar_TimerCount1", w, {64, 128, 17, 136}, false, 16);
+    row("ProgressBar_TimerCount2", w, {552, 128, 17, 137}, false, 16);
+    row("Panel_Ready", w, {48, 96, 537, 121}, false, 64);
+    row("Label_Ready", "Panel_Ready", {120, 96, 294, 16}, true, 16);
+    row("Panel_GAMEOVER", w, {128, 112, 377, 25}, true, 27, true);
+    const int damageLeft[] = {24, 176, 328, 480};
+    const int deadLeft[] = {32, 184, 336, 488};
+    for (int n = 1; n <= 4; ++n)
+        row(QStringLiteral("Panel_ShowDamage%1").arg(n), w, {damageLeft[n - 1], 264, 129, 17}, true, 16, false, true);
+    for (int n = 1; n <= 4; ++n)
+        row(QStringLiteral("Panel_Dead%1").arg(n), w, {deadLeft[n - 1], 304, 113, 41}, true, 21, true);
+}
+
+void TestBattleWindow::layout() {
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, hidden);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    Battle b(allFour_, empty_);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QList<QWidget*> found = b.window->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget* c = found.first();
+    QVERIFY(c->parentWidget());
+    QCOMPARE(c->parentWidget()->objectName(), parent);
+    QCOMPARE(c->geometry(), geometry);
+    QCOMPARE(c->isHidden(), hidden);
+    QCOMPARE(c->font().pixelSize(), fontPixels);
+    QCOMPARE(c->font().bold(), bold);
+    QCOMPARE(c->font().italic(), italic);
+    if (name.startsWith(QLatin1String("Image_"))) {
+        auto* picture = qobject_cast<QLabel*>(c);
+        QVERIFY(picture);
+        QCOMPARE(picture->pixmap().size(), geometry.size());
+    }
+}
+
+void TestBattleWindow::cursorsAndFocus() {
+    Battle b(allFour_, empty_);
+    QCOMPARE(b.window->objectName(), QStringLiteral("Form_Game"));
+    QCOMPARE(b.window->windowTitle(), QStringLiteral("Drubo for Win"));
+    QCOMPARE(b.window->size(), QSize(632, 373));
+    QCOMPARE(b.window->minimumSize(), b.window->maximumSize());
+    QVERIFY(!(b.window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(b.window->font().pixelSize(), 16);
+    QCOMPARE(b.window->cursor().shape(), Qt::BlankCursor);
+    QCOMPARE(b.window->focusPolicy(), Qt::StrongFocus);
+    for (QWidget* c : b.window->findChildren<QWidget*>()) {
+        if (c->objectName().isEmpty()) continue;
+        const Qt::CursorShape expected =
+            c->objectName() == QLatin1String("Label_Ready") ? Qt::ArrowCursor : Qt::BlankCursor;
+        QVERIFY2(c->cursor().shape() == expected, qPrintable(c->objectName()));
+        QVERIFY2(c->focusPolicy() == Qt::NoFocus, qPrintable(c->objectName()));
+    }
+    QCOMPARE(b.control<QLabel>("Label_Ready")->text(), QStringLiteral("スペースorリターンで再戦   ESCで戦域離脱"));
+    QCOMPARE(b.control<QLabel>("Panel_Game_Player3_")->text(), QStringLiteral("Player3"));
+    QCOMPARE(b.control("Panel_Game_Player2_")->palette().color(QPalette::Window), Rgb(0x007777FF));
+}
+
+void TestBattleWindow::absentPlayersHidden() {
+    TGameSettings settings;
+    settings.Player[1].Entry = false;
+    settings.Player[3].Entry = false;
+    Battle b(settings, empty_);
+    QVERIFY(!b.control("Panel_Game_Player1")->isHidden());
+    QVERIFY(b.control("Panel_Game_Player2")->isHidden());
+    QVERIFY(!b.control("Panel_Game_Player3")->isHidden());
+    QVERIFY(b.control("Panel_Game_Player4")->isHidden());
+    // The title strip inside is found by its own name, not mistaken for the panel.
+    QVERIFY(!b.control("Panel_Game_Player2_")->isHidden());
+    QCOMPARE(b.engine().EntryCount, 2);
+}
+
+void TestBattleWindow::timerMaxima() {
+    TGameSettings settings;
+    settings.AnswerTime = 7;
+    Battle b(settings, empty_);
+    QCOMPARE(b.control<QProgressBar>("ProgressBar_TimerCount1")->maximum(), 7000);
+    QCOMPARE(b.control<QProgressBar>("ProgressBar_TimerCount2")->maximum(), 7000);
+    QCOMPARE(b.control<QProgressBar>("ProgressBar_TimerCount1")->orientation(), Qt::Vertical);
+    QVERIFY(!b.control<QProgressBar>("ProgressBar_TimerCount2")->isTextVisible());
+}
+
+void TestBattleWindow::vitalityBars_data() {
+    QTest::addColumn<int>("vitality");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("applied");   // vitality drawn after the pending part; -1: none
+    QTest::addColumn<bool>("exposed");  // the system asks for a repaint at the end
+    QTest::addColumn<Runs>("runs");
+    const QColor blue = Rgb(kClBlue), red = Rgb(kClRed), yellow = Rgb(kClYellow), aqua = Rgb(kClAqua);
+    const QColor none = Qt::transparent;
+    QTest::newRow("299 red") << 299 << 0 << -1 << false << Runs{{33, red}, {78, none}};
+    QTest::newRow("300 blue") << 300 << 0 << -1 << false << Runs{{33, blue}, {78, none}};
+    QTest::newRow("1000 full") << 1000 << 0 << -1 << false << Runs{{111, blue}};
+    QTest::newRow("pending 0 draws nothing") << 500 << 0 << -1 << false << Runs{{55, blue}, {56, none}};
+    QTest::newRow("loss 200 of 1000") << 1000 << 200 << -1 << false << Runs{{88, blue}, {23, yellow}};
+    QTest::newRow("gain 100 at 500") << 500 << -100 << -1 << false << Runs{{55, blue}, {11, aqua}, {45, none}};
+    QTest::newRow("loss applied keeps yellow") << 1000 << 200 << 800 << false << Runs{{88, blue}, {23, yellow}};
+    QTest::newRow("gain applied covers aqua") << 500 << -100 << 600 << false << Runs{{66, blue}, {45, none}};
+    QTest::newRow("repaint shows vitality alone") << 1000 << 200 << 800 << true << Runs{{88, blue}, {23, none}};
+    QTest::newRow("repaint below 300") << 400 << 200 << 200 << true << Runs{{22, red}, {89, none}};
+}
+
+void TestBattleWindow::vitalityBars() {
+    QFETCH(int, vitality);
+    QFETCH(int, pending);
+    QFETCH(int, applied);
+    QFETCH(bool, exposed);
+    QFETCH(Runs, runs);
+    Battle b(allFour_, empty_);
+    BattleEngine& e = b.engine();
+    e.Player[1].Vitality = static_cast<int16_t>(vitality);
+    e.PaintVitality(1);
+    e.Player[1].Pending = static_cast<int16_t>(pending);
+    e.PaintPending(1);
+    if (applied >= 0) {
+        e.Player[1].Vitality = static_cast<int16_t>(applied);
+        e.PaintVitality(1);
+    }
+    if (exposed) {
+        QExposeEvent expose(QRegion(b.window->rect()));
+        QCoreApplication::sendEvent(b.window->windowHandle(), &expose);
+    }
+    const QImage canvas = b.control<TPaintBox>("PaintBox_Vitality2")->Canvas();
+    QCOMPARE(canvas.size(), QSize(111, 7));
+    int x = 0;
+    for (const auto& [length, colour] : runs) {
+        for (int end = x + length; x < end; ++x) {
+            for (int y = 0; y < canvas.height(); ++y) {
+                QVERIFY2(canvas.pixelColor(x, y) == colour,
+                         qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                        .arg(x).arg(y)
+                                        .arg(canvas.pixelColor(x, y).name(QColor::HexArgb),
+                                             colour.name(QColor::HexArgb))));
+            }
+        }
+    }
+    QCOMPARE(x, 111);
+    // Other players' boxes are not touched.
+    QCOMPARE(b.control<TPaintBox>("PaintBox_Vitality1")->Canvas().pixelColor(0, 0), QColor(Qt::transparent));
+}
+
+void TestBattleWindow::rematchWipesBars() {
+    Battle b(allFour_, empty_);
+    BattleEngine& e = b.engine();
+    for (int i = 0; i < 4; ++i) {
+        e.Player[i].Vitality = 250;
+        e.PaintVitality(i);
+    }
+    e.Tag = 2;
+    e.FormKeyPress(32);
+    for (int n = 1; n <= 4; ++n) {
+        auto* box = b.control<TPaintBox>(qPrintable(QStringLiteral("PaintBox_Vitality%1").arg(n)));
+        const QColor face = box->palette().color(QPalette::Button);
+        for (int x = 0; x < 111; ++x) QCOMPARE(box->Canvas().pixelColor(x, 3), face);
+    }
+}
+
+void TestBattleWindow::screenOperations() {
+    Battle b(allFour_, empty_);
+    IBattleScreen& s = b.host->Screen();
+    auto* answer = b.control<QLabel>("Label_Game_Answer3");
+    s.SetFontColor("Label_Game_Answer3", kClRed);
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    s.SetFontColor("Label_Game_Answer3", 0x00402010);
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x40));
+    s.SetFontColor("Label_Game_Answer3", kClWindowText);
+    QCOMPARE(answer->palette().color(QPalette::WindowText), b.window->palette().color(QPalette::WindowText));
+
+    s.SetFontPointSize("Panel_Ready", 24);
+    QCOMPARE(b.control("Panel_Ready")->font().pixelSize(), 32);
+    QCOMPARE(b.control("Label_Ready")->font().pixelSize(), 16);   // its own height stays
+    s.SetFontPointSize("Panel_Ready", 48);
+    QCOMPARE(b.control("Panel_Ready")->font().pixelSize(), 64);
+
+    s.SetTop("Image_Correct", 3 * 24 + 5);
+    QCOMPARE(b.control("Image_Correct")->pos(), QPoint(16, 77));
+    s.SetTop("Panel_Game_Player3", 290);
+    QCOMPARE(b.control("Panel_Game_Player3")->pos(), QPoint(320, 290));
+
+    auto* bar = b.control<QProgressBar>("ProgressBar_TimerCount1");
+    s.SetProgressPosition("ProgressBar_TimerCount1", 4321);
+    QCOMPARE(bar->value(), 4321);
+    s.SetProgressPosition("ProgressBar_TimerCount1", -50);
+    QCOMPARE(bar->value(), 0);
+
+    s.SetCaption("Panel_GAMEOVER", "時 間 切 れ");
+    QCOMPARE(b.control<QLabel>("Panel_GAMEOVER")->text(), QStringLiteral("時 間 切 れ"));
+    s.SetWindowCaption("エラー：gamemode異常値");
+    QCOMPARE(b.window->windowTitle(), QStringLiteral("エラー：gamemode異常値"));
+}
+
+void TestBattleWindow::unknownControlThrows() {
+    Battle b(allFour_, empty_);
+    IBattleScreen& s = b.host->Screen();
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption("Label_Game_Answer6", "x"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetVisible("Panel_Game_Player", false));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox("PaintBox_Vitality0", 0, 10, kClRed));
+    // A control that cannot do what is asked is as wrong as a missing one.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetProgressMaximum("Label_Combo1", 10));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox("Panel_Ready", 0, 10, kClRed));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption("ProgressBar_TimerCount1", "x"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetFontColor("Label_Combo1", 0x80000005u));
+}
+
+void TestBattleWindow::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("player");   // who answered; -1: nobody
+    QTest::newRow("a") << int(Qt::Key_A) << QStringLiteral("a") << false << 0;
+    QTest::newRow("A shifted") << int(Qt::Key_A) << QStringLiteral("A") << false << 0;
+    QTest::newRow("kana chi") << int(Qt::Key_unknown) << QString(QChar(0xFF81)) << false << 0;
+    QTest::newRow("G") << int(Qt::Key_G) << QStringLiteral("G") << false << 1;
+    QTest::newRow("kana ki") << int(Qt::Key_unknown) << QString(QChar(0xFF77)) << false << 1;
+    QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << QStringLiteral(";") << false << 2;
+    QTest::newRow("kana ri") << int(Qt::Key_unknown) << QString(QChar(0xFF98)) << false << 2;
+    QTest::newRow("digit 5") << int(Qt::Key_5) << QStringLiteral("5") << false << 3;
+    QTest::newRow("held key repeats nothing") << int(Qt::Key_A) << QStringLiteral("a") << true << -1;
+    QTest::newRow("x is no key") << int(Qt::Key_X) << QStringLiteral("x") << false << -1;
+    QTest::newRow("hiragana is no key") << int(Qt::Key_unknown) << QStringLiteral("ち") << false << -1;
+    QTest::newRow("full-width A is no key") << int(Qt::Key_unknown) << QString(QChar(0xFF21)) << false << -1;
+}
+
+void TestBattleWindow::keys() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, player);
+    Battle b(allFour_, questions_);
+    QVERIFY(b.stepTo(12));
+    QCOMPARE(b.engine().Tag, 1);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
+    QApplication::sendEvent(b.window, &press);
+    for (int i = 0; i < 4; ++i) QCOMPARE(b.engine().Player[i].AnswerCount, i == player ? 1 : 0);
+}
+
+void TestBattleWindow::closing_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("escape") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestBattleWindow::closing() {
+    QFETCH(bool, byEscape);
+    Battle b(allFour_, questions_);
+    QVERIFY(b.stepTo(12));
+    QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
+    bool tickingAtClose = true;
+    TBattleHost* host = b.host;
+    connect(b.window.data(), &TForm_Game::battleClosed, this,
+            [&] { tickingAtClose = host->TickTimer().isActive(); });
+    b.clock.now = 100000;   // a tick would be due
+    if (byEscape) {
+        QTest::keyClick(b.window, Qt::Key_Escape);
+        QCOMPARE(closed.count(), 0);   // the close waits for the key press to be handled
+    } else {
+        b.window->close();
+        b.window->close();
+    }
+    QTRY_VERIFY(b.window.isNull());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!tickingAtClose);
+}
+
+void TestBattleWindow::messageStopsTicks() {
+    Battle b(allFour_, empty_);
+    QVERIFY(b.host->TickTimer().isActive());
+    ModalProbe probe;
+    probe.arm(b.host);
+    b.host->Screen().ShowMessage("問題ファイルを読み込めなくなりました。");
+    QCOMPARE(probe.title, QStringLiteral("Drubo for Win"));
+    QCOMPARE(probe.text, QStringLiteral("問題ファイルを読み込めなくなりました。"));
+    QCOMPARE(probe.icon, QMessageBox::NoIcon);
+    QCOMPARE(probe.buttons, 1);
+    QVERIFY(!probe.ticking);
+    QVERIFY(b.host->TickTimer().isActive());
+}
+
+void TestBattleWindow::errorsAreShownAndBattleGoesOn() {
+    Battle b(allFour_, empty_);
+    QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
+    // Round setup writes to the ready panel; without it the step fails.
+    delete b.control("Panel_Ready");
+    b.clock.now = 1000;
+    ModalProbe first;
+    first.arm(b.host);
+    b.host->OnTickTimer();
+    QCOMPARE(first.title, QStringLiteral("Drubo for Win"));
+    QCOMPARE(first.icon, QMessageBox::Critical);
+    QVERIFY2(first.text.contains(QLatin1String("Panel_Ready")), qPrintable(first.text));
+    QVERIFY(!first.ticking);
+    QVERIFY(b.window);
+    QVERIFY(b.host->TickTimer().isActive());   // one failure: the battle goes on
+
+    b.clock.now = 2000;
+    ModalProbe second;
+    second.arm(b.host);
+    b.host->OnTickTimer();
+    QCOMPARE(second.icon, QMessageBox::Critical);
+    QVERIFY(!b.host->TickTimer().isActive());   // the same failure again: no flood of boxes
+
+    QTest::keyClick(b.window, Qt::Key_Escape);
+    QTRY_VERIFY(b.window.isNull());
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestBattleWindow::soundProblemToldOnce() {
+    Battle b(allFour_, empty_);
+    auto* sound = b.window->findChild<QtSoundPlayer*>();
+    QVERIFY(sound);
+    const QString before = sound->problem();
+    emit sound->problemFound(QStringLiteral("first"));
+    emit sound->problemFound(QStringLiteral("second"));
+    const QList<QLabel*> lines = b.window->findChildren<QLabel*>(QStringLiteral("Label_SoundProblem"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first()->isVisible());
+    QVERIFY(lines.first()->text().endsWith(before.isEmpty() ? QStringLiteral("first") : before));
+    for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<QMessageBox*>(top) || !top->isVisible());
+}
+
+void TestBattleWindow::ticksFollowTheClock() {
+    Battle b(allFour_, questions_);
+    BattleEngine& e = b.engine();
+    uint32_t observed = 0;
+    int ticks = 0;
+    b.host->SetTickObserver([&](uint32_t start) {
+        observed = start;
+        ++ticks;
+    });
+    b.clock.now = 5000;
+    b.host->OnTickTimer();   // round setup
+    QCOMPARE(ticks, 1);
+    QCOMPARE(observed, 5000u);
+    QCOMPARE(e.Parameter.gamemode, 1);
+    // The next tick is due 51 ms after this one began, not 51 ms after the step ended.
+    QVERIFY(b.host->TickTimer().remainingTime() > 40 && b.host->TickTimer().remainingTime() <= 51);
+    b.clock.now = 5050;
+    b.host->OnTickTimer();   // not yet: 50 ms is not more than 50
+    QCOMPARE(ticks, 1);
+    QVERIFY(b.host->TickTimer().remainingTime() >= 0 && b.host->TickTimer().remainingTime() <= 1);
+    b.clock.now = 5051;
+    b.host->OnTickTimer();
+    QCOMPARE(ticks, 2);
+    // The clock wraps around: still a tick 51 ms after the last.
+    e.LastTickTime = 0xFFFFFFF0u;
+    b.clock.now = 0xFFFFFFF0u + 50;
+    b.host->OnTickTimer();
+    QCOMPARE(ticks, 2);
+    b.clock.now = 0xFFFFFFF0u + 51;
+    b.host->OnTickTimer();
+    QCOMPARE(ticks, 3);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(assets);
+    TestBattleWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestBattleWindow.moc"
