@@ -75,3 +75,10 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     if (!c.run(utf8, out, {})) return std::nullopt;
     return out;
 }
+
+std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932) {
+    Converter c("UTF-8", "CP932");
+    std::string out;
+    if (!c.run(cp932, out, {})) return std::nullopt;
+    return out;
+}

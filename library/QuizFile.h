@@ -32,3 +32,10 @@ struct QuizRecord {
 // ReadQuizFileInfo. False when the file cannot be opened or ends before the
 // whole record has been read; record is then left untouched.
 bool ReadQuizRecord(const std::string& pathCp932, int32_t k, QuizRecord& record);
+
+class QuizLineReader;
+
+// The same two readings over a reader that is already positioned at the
+// start of a text (a file or bytes in memory).
+QuizFileData ExamineQuizLines(QuizLineReader& reader, QuizFileProblem* problem = nullptr);
+bool ReadQuizRecordLines(QuizLineReader& reader, int32_t k, QuizRecord& record);

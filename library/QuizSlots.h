@@ -36,13 +36,23 @@ public:
 
     void SetView(ISlotView* view);
 
+    // Examines the file and puts it into the slot, or empties the slot. A
+    // path that the slot list file could not give back (see
+    // IsStorableSlotPath) is rejected like an invalid file. warn: show why a
+    // rejected file was rejected.
     bool LoadQuizSlot(int index, const std::string& pathCp932, bool warn, bool used);
+    // For a file chosen in the open-file dialog (a UTF-8 path): converts the
+    // path to code page 932 and runs LoadQuizSlot(index, path, true, true); a
+    // path with characters that code page 932 lacks is rejected with a
+    // message, and the slot emptied, like any rejected file.
+    bool LoadChosenQuizFile(int index, const std::string& pathUtf8);
     void ClearQuizSlot(int index);
     void UpdateQuizTotal();
     void ToggleQuizUsed(int index);
 
-    // Reads and writes the list at one and the same path (the working
-    // directory's drubo.ini unless told otherwise). Saving is atomic.
+    // Reads and writes the list at one and the same path (a file-system
+    // path; the working directory's drubo.ini unless told otherwise). Saving
+    // is atomic and reports failure; the old list then stays as it was.
     void LoadSlotList(const std::string& path = kSlotListFileName);
     SlotListSaveResult SaveSlotList(const std::string& path = kSlotListFileName) const;
 

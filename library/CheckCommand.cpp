@@ -1,0 +1,80 @@
+#include "CheckCommand.h"
+
+#include <optional>
+#include <ostream>
+
+#include "Cp932.h"
+#include "LibraryTexts.h"
+#include "QuizFile.h"
+
+namespace {
+
+constexpr int kExitValid = 0;
+constexpr int kExitRejected = 1;
+constexpr int kExitUsage = 2;
+
+void PrintUsage(std::ostream& os) {
+    os << "Usage: drubo [--check FILE... | --help | --version]\n"
+          "\n"
+          "Without arguments, starts the game.\n"
+          "\n"
+          "  --check FILE...  examine question files; prints for each file\n"
+          "                   FILE<TAB>TITLE when it is valid, or\n"
+          "                   FILE<TAB>rejected: REASON when it is not.\n"
+          "                   Exit status 0 when every file is valid, 1 when\n"
+          "                   any is rejected, 2 on a usage error.\n"
+          "  --help           show this help\n"
+          "  --version        show the version\n";
+}
+
+int UsageError(std::ostream& err, const std::string& what) {
+    err << "drubo: " << what << "\n";
+    PrintUsage(err);
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return UsageError(err, "no option given");
+    const std::string& option = args[0];
+    if (option == "--help" || option == "-h") {
+        if (args.size() != 1) return UsageError(err, "--help takes no arguments");
+        PrintUsage(out);
+        return kExitValid;
+    }
+    if (option == "--version") {
+        if (args.size() != 1) return UsageError(err, "--version takes no arguments");
+        out << LibraryTexts::kVersionLine << "\n";
+        return kExitValid;
+    }
+    if (option != "--check") return UsageError(err, "unknown option '" + option + "'");
+
+    std::size_t first = 1;
+    if (first < args.size() && args[first] == "--") ++first;   // file names that start with "-" follow
+    if (first >= args.size()) return UsageError(err, "--check needs at least one file");
+
+    int status = kExitValid;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& file = args[i];
+        out << file << '\t';
+        // The game keeps paths in code page 932: a name that cannot be
+        // written in it cannot be put into a slot either.
+        const std::optional<std::string> cp932 = Utf8ToCp932(file);
+        if (!cp932) {
+            out << "rejected: the file name has characters that code page 932 lacks\n";
+            status = kExitRejected;
+            continue;
+        }
+        QuizFileProblem problem;
+        const QuizFileData info = ReadQuizFileInfo(*cp932, &problem);
+        if (info.QuizCount > 0) {
+            out << Cp932ToUtf8(info.Title) << '\n';
+        } else {
+            out << "rejected: " << problem.Reason << '\n';
+            status = kExitRejected;
+        }
+    }
+    out.flush();
+    return status;
+}

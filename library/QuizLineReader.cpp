@@ -1,0 +1,141 @@
+#include "QuizLineReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned char kLf = 0x0A;
+constexpr unsigned char kCr = 0x0D;
+constexpr unsigned char kEndOfText = 0x1A;
+
+// First byte in [p, end) that is LF, CR or 0x1A, or end. Looks at eight bytes
+// at a time for any byte below 0x1B (the usual text has none), then checks
+// the candidates one by one.
+inline const char* FindSpecial(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr uint64_t kBelow = kOnes * (kEndOfText + 1);
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t hit = (w - kBelow) & ~w & kHigh;
+        if (hit == 0) {
+            p += 8;
+            continue;
+        }
+        // The lowest flagged byte is a true byte below 0x1B (borrows only
+        // flag bytes above a true one); on little-endian it comes first.
+        const char* q = p + (__builtin_ctzll(hit) >> 3);
+        for (; q < p + 8; ++q) {
+            unsigned char c = static_cast<unsigned char>(*q);
+            if (c == kLf || c == kCr || c == kEndOfText) return q;
+        }
+        p += 8;
+    }
+    for (; p < end; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == kLf || c == kCr || c == kEndOfText) return p;
+    }
+    return end;
+}
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "FindSpecial assumes little-endian words");
+
+}  // namespace
+
+QuizLineReader::QuizLineReader(int fd, std::size_t blockBytes)
+    : fd_(fd), blockBytes_(std::max<std::size_t>(blockBytes, 1)), block_(new char[blockBytes_]) {}
+
+QuizLineReader::QuizLineReader(std::string_view bytes, std::size_t blockBytes)
+    : memory_(bytes), blockBytes_(std::max<std::size_t>(blockBytes, 1)), block_(new char[blockBytes_]) {}
+
+bool QuizLineReader::Fill() {
+    std::size_t got = 0;
+    if (fd_ >= 0) {
+        ssize_t r;
+        do {
+            r = ::read(fd_, block_.get(), blockBytes_);
+        } while (r < 0 && errno == EINTR);
+        if (r < 0) {
+            readError_ = errno;
+            return false;
+        }
+        got = static_cast<std::size_t>(r);
+    } else {
+        got = std::min(blockBytes_, memory_.size());
+        if (got) std::memcpy(block_.get(), memory_.data(), got);
+        memory_.remove_prefix(got);
+    }
+    pos_ = block_.get();
+    end_ = pos_ + got;
+    return got > 0;
+}
+
+bool QuizLineReader::Next() {
+    if (ended_) return false;
+    std::size_t len = 0;        // bytes of the line gathered in line_
+    bool direct = false;        // text_ points into the block, not line_
+    const char* directStart = nullptr;
+    int64_t startFileLine = nextFileLine_;
+
+    auto finish = [&]() {
+        text_ = direct ? std::string_view(directStart, len) : std::string_view(line_, len);
+        ++lineNumber_;
+        fileLine_ = startFileLine;
+        if (len == 0 || text_[0] == '/') {
+            kind_ = Kind::Comment;
+        } else if (!titleSeen_) {
+            titleSeen_ = true;
+            kind_ = Kind::Title;
+        } else {
+            kind_ = Kind::Record;
+        }
+        return true;
+    };
+
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            ended_ = true;
+            if (len > 0) return finish();
+            return false;
+        }
+        const std::size_t room = LibraryLimits::kMaxLineBytes - len;
+        const char* limit = (static_cast<std::size_t>(end_ - pos_) > room) ? pos_ + room : end_;
+        const char* stop = FindSpecial(pos_, limit);
+        const std::size_t n = static_cast<std::size_t>(stop - pos_);
+        if (n) {
+            if (len == 0 && stop < end_ && static_cast<unsigned char>(*stop) == kLf) {
+                // The whole line stands in the block: no copy.
+                direct = true;
+                directStart = pos_;
+            } else if (len == 0 && n == LibraryLimits::kMaxLineBytes) {
+                direct = true;
+                directStart = pos_;
+            } else {
+                std::memcpy(line_ + len, pos_, n);
+            }
+            len += n;
+            pos_ = stop;
+        }
+        if (len == LibraryLimits::kMaxLineBytes) return finish();
+        if (pos_ == end_) continue;
+        const unsigned char c = static_cast<unsigned char>(*pos_);
+        if (c == kLf) {
+            ++pos_;
+            ++nextFileLine_;
+            return finish();
+        }
+        if (c == kCr) {
+            ++pos_;
+            continue;
+        }
+        // 0x1A: the text ends here.
+        ended_ = true;
+        pos_ = end_;
+        if (len > 0) return finish();
+        return false;
+    }
+}

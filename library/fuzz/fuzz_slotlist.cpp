@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the slot list reader. Every input must give ten
+// defined entries, and whatever it gives must survive a write and a second
+// reading unchanged, byte for byte.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "SlotListFile.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz_slotlist: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const SlotList list = ParseSlotList(bytes);
+
+    std::array<TQuizSlot, kSlotCount> slots{};
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const SlotListEntry& e = list[i];
+        if (e.Path.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos) Fail("line end inside a path");
+        if (!e.Path.empty() && (e.Path[0] == ' ' || e.Path[0] == '\t')) Fail("path keeps leading blanks");
+        if (e.Used && e.Path.empty()) Fail("used slot without a path");
+        // As if every named file were a valid question file.
+        if (IsStorableSlotPath(e.Path)) {
+            slots[i].Loaded = true;
+            slots[i].Used = e.Used;
+            slots[i].FileName = e.Path;
+            slots[i].QuizCount = 1;
+        }
+    }
+    const std::string written = FormatSlotList(slots);
+    const SlotList again = ParseSlotList(written);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        const SlotListEntry want = slots[i].Loaded ? SlotListEntry{slots[i].Used, slots[i].FileName}
+                                                   : SlotListEntry{false, kEmptySlotText};
+        if (!(again[i] == want)) Fail("written list reads back differently");
+    }
+    std::array<TQuizSlot, kSlotCount> slots2{};
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        if (!slots[i].Loaded) continue;
+        slots2[i] = slots[i];
+    }
+    if (FormatSlotList(slots2) != written) Fail("second write differs");
+    return 0;
+}
