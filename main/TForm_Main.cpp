@@ -1,0 +1,326 @@
+#include "TForm_Main.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <stdexcept>
+
+#include "Fonts.h"
+#include "MainConstants.h"
+#include "TForm_Game.h"
+#include "TForm_Title.h"
+#include "TUpDown.h"
+#include "ui_TForm_Main.h"
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void SetButtonLook(QPushButton* button, const QString& caption, int pixelSize) {
+    button->setText(caption);
+    QFont f = button->font();
+    f.setPixelSize(pixelSize);
+    button->setFont(f);
+}
+
+void CentreOnScreen(QWidget* w) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+
+}  // namespace
+
+TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Main>()) {
+    ui_->setupUi(this);
+    ApplyLayoutFontSizes(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(632, 293);
+    CentreOnScreen(this);
+    ui_->BitBtn_Title->setProperty(kTagProperty, 0);
+
+    messageSink_ = [](MessageKind kind, const QString& text) {
+        QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, U(kAppTitle), text,
+                        QMessageBox::Ok);
+        box.exec();
+    };
+    fileChooser_ = [this] {
+        std::unique_ptr<QFileDialog> dialog(CreateOpenDialog());
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+        return dialog->selectedFiles().constFirst();
+    };
+    battleFactory_ = [](const TGameSettings& settings, const QuizSlots& quizSlots) -> QWidget* {
+        return new TForm_Game(settings, quizSlots);
+    };
+
+    // Order of creation: layout, control table, slot list, settings defaults.
+    FillControlTable();
+    ConnectControls();
+    slots_.SetView(this);
+    slots_.LoadSlotList();
+    settings_.SetDefaults();
+}
+
+TForm_Main::~TForm_Main() { slots_.SetView(nullptr); }
+
+void TForm_Main::FillControlTable() {
+    auto find = [this](const QString& name) {
+        QWidget* w = findChild<QWidget*>(name);
+        if (!w) throw std::logic_error("main window layout lacks " + name.toStdString());
+        return w;
+    };
+    for (int i = 0; i < kPlayerCount; ++i) {
+        controlTable_[kOutlineEntryBase + i] = find(QStringLiteral("Button_Outline_Entry%1").arg(i + 1));
+        controlTable_[kOutlineLevelBase + i] = find(QStringLiteral("Label_Outline_Level%1").arg(i + 1));
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        controlTable_[kFileUsedBase + i] = find(QStringLiteral("Button_FileUsed%1").arg(i));
+        controlTable_[kFileNameBase + i] = find(QStringLiteral("Button_FileName%1").arg(i));
+    }
+    for (int i = 0; i < kPlayerCount; ++i) {
+        controlTable_[kPlayerEntryBase + i] = find(QStringLiteral("Button_Player%1Entry").arg(i + 1));
+        controlTable_[kPlayerLevelBase + i] = find(QStringLiteral("TrackBar_Player%1Level").arg(i + 1));
+    }
+}
+
+void TForm_Main::ConnectControls() {
+    connect(ui_->Button_Menu0, &QPushButton::clicked, this, &TForm_Main::Button_Menu0Click);
+    const std::array<std::pair<QPushButton*, QWidget*>, 5> pages{{{ui_->Button_Menu1, ui_->TabSheet_Outline},
+                                                                   {ui_->Button_Menu2, ui_->TabSheet_Genre},
+                                                                   {ui_->Button_Menu3, ui_->TabSheet_Player},
+                                                                   {ui_->Button_Menu4, ui_->TabSheet_Rule},
+                                                                   {ui_->Button_Menu5, ui_->TabSheet_Help}}};
+    for (const auto& [button, page] : pages)
+        connect(button, &QPushButton::clicked, this, [this, page = page] { ui_->PageControl_Menu->setCurrentWidget(page); });
+    connect(ui_->Button_Menu6, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->BitBtn_Title, &QPushButton::clicked, this, &TForm_Main::BitBtn_TitleClick);
+
+    for (int i = 0; i < kPlayerCount; ++i) {
+        connect(OutlineEntryButton(i), &QPushButton::clicked, this, [this, i] { TogglePlayerEntry(i); });
+        connect(PlayerEntryButton(i), &QPushButton::clicked, this, [this, i] { TogglePlayerEntry(i); });
+        connect(OutlineLevelUpDown(i), &TUpDown::clicked, this, [this, i] { UpDownLevelClick(i); });
+        connect(PlayerLevelBar(i), &QSlider::valueChanged, this, [this, i] { TrackBarLevelChange(i); });
+    }
+    connect(ui_->UpDown_Outline_GameTimer, &TUpDown::clicked, this, &TForm_Main::UpDown_Outline_GameTimerClick);
+    connect(ui_->TrackBar_Rule1, &QSlider::valueChanged, this, &TForm_Main::TrackBar_Rule1Change);
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 2; ++p) {
+            connect(OutlineRuleBox(s, p), &QCheckBox::toggled, this, [this, s, p] { RuleBoxClick(s, p, true); });
+            connect(RuleBox(s, p), &QCheckBox::toggled, this, [this, s, p] { RuleBoxClick(s, p, false); });
+        }
+
+    for (int i = 0; i < kSlotCount; ++i) {
+        connect(FileUsedButton(i), &QPushButton::clicked, this, [this, i] { slots_.ToggleQuizUsed(i); });
+        connect(FileNameButton(i), &QPushButton::clicked, this, [this, i] { ChooseQuizFile(i); });
+        auto* reset = findChild<QPushButton*>(QStringLiteral("Button_Reset%1").arg(i));
+        connect(reset, &QPushButton::clicked, this, [this, i] { slots_.ClearQuizSlot(i); });
+    }
+}
+
+QPushButton* TForm_Main::OutlineEntryButton(int i) const {
+    return static_cast<QPushButton*>(controlTable_.at(kOutlineEntryBase + i));
+}
+QLabel* TForm_Main::OutlineLevelLabel(int i) const {
+    return static_cast<QLabel*>(controlTable_.at(kOutlineLevelBase + i));
+}
+QPushButton* TForm_Main::FileUsedButton(int i) const {
+    return static_cast<QPushButton*>(controlTable_.at(kFileUsedBase + i));
+}
+QPushButton* TForm_Main::FileNameButton(int i) const {
+    return static_cast<QPushButton*>(controlTable_.at(kFileNameBase + i));
+}
+QPushButton* TForm_Main::PlayerEntryButton(int i) const {
+    return static_cast<QPushButton*>(controlTable_.at(kPlayerEntryBase + i));
+}
+QSlider* TForm_Main::PlayerLevelBar(int i) const {
+    return static_cast<QSlider*>(controlTable_.at(kPlayerLevelBase + i));
+}
+TUpDown* TForm_Main::OutlineLevelUpDown(int i) const {
+    return findChild<TUpDown*>(QStringLiteral("UpDown_Outline_Level%1").arg(i + 1));
+}
+// Rule flags as a 2 x 2 table: situation 0 wrong answer, 1 time-out;
+// penalty 0 damage, 1 sit out the next question.
+QCheckBox* TForm_Main::OutlineRuleBox(int situation, int penalty) const {
+    return findChild<QCheckBox*>(QStringLiteral("CheckBox_Outline_Rule%1_%2").arg(situation + 2).arg(penalty + 1));
+}
+QCheckBox* TForm_Main::RuleBox(int situation, int penalty) const {
+    return findChild<QCheckBox*>(QStringLiteral("CheckBox_Rule%1_%2").arg(situation + 2).arg(penalty + 1));
+}
+
+// ---- settings
+
+void TForm_Main::TogglePlayerEntry(int i) {
+    bool& entry = settings_.Player.at(i).Entry;
+    entry = !entry;
+    if (!entry) {
+        SetButtonLook(PlayerEntryButton(i), U(kEntryOff), kPx10pt);
+        SetButtonLook(OutlineEntryButton(i), U(kEntryOff), kPx10pt);
+    } else {
+        SetButtonLook(PlayerEntryButton(i), U(kPlayerEntryOnPrefix) + QString::number(i + 1), kPx14pt);
+        SetButtonLook(OutlineEntryButton(i), U(kOutlineEntryOn), kPx12pt);
+    }
+}
+
+void TForm_Main::UpdatePlayerLevel(int i) {
+    settings_.Player.at(i).Level = static_cast<int16_t>(PlayerLevelBar(i)->value());
+    OutlineLevelLabel(i)->setText(U(kLevelPrefix) + QString::number(settings_.Player[i].Level));
+}
+
+// A track bar raises valueChanged only on a real change and an up-down raises
+// nothing when moved from code, so each pair settles after one echo.
+void TForm_Main::UpDownLevelClick(int i) {
+    PlayerLevelBar(i)->setValue(OutlineLevelUpDown(i)->position());
+    UpdatePlayerLevel(i);
+}
+
+void TForm_Main::TrackBarLevelChange(int i) {
+    OutlineLevelUpDown(i)->setPosition(PlayerLevelBar(i)->value());
+    UpdatePlayerLevel(i);
+}
+
+void TForm_Main::UpDown_Outline_GameTimerClick() {
+    ui_->TrackBar_Rule1->setValue(ui_->UpDown_Outline_GameTimer->position());
+    UpdateAnswerTime();
+}
+
+void TForm_Main::TrackBar_Rule1Change() {
+    ui_->UpDown_Outline_GameTimer->setPosition(ui_->TrackBar_Rule1->value());
+    UpdateAnswerTime();
+}
+
+void TForm_Main::UpdateAnswerTime() {
+    settings_.AnswerTime = static_cast<int16_t>(ui_->TrackBar_Rule1->value());
+    const QString n = QString::number(settings_.AnswerTime);
+    ui_->Panel_Rule1->setText(n + U(kSeconds));
+    ui_->Label_Outline_GameTimer->setText(U(kAnswerTimePrefix) + n + U(kSeconds));
+}
+
+// setChecked raises toggled only on a real change, so the twin's echo stops
+// at the box that started it.
+void TForm_Main::RuleBoxClick(int situation, int penalty, bool fromOutline) {
+    QCheckBox* clicked = fromOutline ? OutlineRuleBox(situation, penalty) : RuleBox(situation, penalty);
+    QCheckBox* twin = fromOutline ? RuleBox(situation, penalty) : OutlineRuleBox(situation, penalty);
+    twin->setChecked(clicked->isChecked());
+    const bool on = RuleBox(situation, penalty)->isChecked();
+    bool* const flags[2][2] = {{&settings_.WrongDamage, &settings_.WrongSkip},
+                               {&settings_.TimeoutDamage, &settings_.TimeoutSkip}};
+    *flags[situation][penalty] = on;
+}
+
+// ---- slot page
+
+QFileDialog* TForm_Main::CreateOpenDialog() {
+    auto* dialog = new QFileDialog(this, U(kOpenDialogTitle), QString(), U(kOpenDialogFilter));
+    dialog->setObjectName(QStringLiteral("OpenDialog_QuizFile"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(U(kOpenDialogSuffix));
+    return dialog;
+}
+
+void TForm_Main::ChooseQuizFile(int i) {
+    const QString path = fileChooser_ ? fileChooser_() : QString();
+    if (path.isEmpty()) return;
+    // Paths are kept in code page 932; one without such a spelling is
+    // rejected there like any unusable file.
+    slots_.LoadChosenQuizFile(i, path.toUtf8().toStdString());
+}
+
+void TForm_Main::SetUsedCaption(int index, const std::string& text) {
+    FileUsedButton(index)->setText(QString::fromStdString(text));
+}
+void TForm_Main::SetUsedEnabled(int index, bool enabled) { FileUsedButton(index)->setEnabled(enabled); }
+void TForm_Main::SetNameCaption(int index, const std::string& text) {
+    FileNameButton(index)->setText(QString::fromStdString(text));
+}
+void TForm_Main::SetTotalCaption(const std::string& text) {
+    ui_->Label_Outline1->setText(QString::fromStdString(text));
+}
+void TForm_Main::ShowMessage(const std::string& text) {
+    Message(MessageKind::Information, QString::fromStdString(text));
+}
+
+void TForm_Main::Message(MessageKind kind, const QString& text) {
+    if (messageSink_) messageSink_(kind, text);
+}
+
+// ---- start and end
+
+void TForm_Main::Button_Menu0Click() {
+    if (slots_.QuizTotal == 0) {
+        Message(MessageKind::Information, U(kNoQuestions));
+        return;
+    }
+    if (settings_.EntryCount() == 0) {
+        Message(MessageKind::Information, U(kNoPlayers));
+        return;
+    }
+    hide();
+    QWidget* battle = nullptr;
+    try {
+        battle = battleFactory_(settings_, slots_);
+    } catch (const std::exception& e) {
+        show();
+        Message(MessageKind::Error, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!battle) {
+        show();
+        return;
+    }
+    // Whatever way the battle window goes away, the main window comes back.
+    if (!connect(battle, SIGNAL(battleClosed()), this, SLOT(BattleWindowClosed())))
+        qWarning("battle window has no battleClosed() signal");
+    connect(battle, &QObject::destroyed, this, &TForm_Main::BattleWindowClosed);
+    battle->show();
+}
+
+void TForm_Main::BattleWindowClosed() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TForm_Main::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QWidget::event(e);
+}
+
+void TForm_Main::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+}
+
+void TForm_Main::FormClose() {
+    const SlotListSaveResult result = slots_.SaveSlotList();
+    if (!result.Ok) Message(MessageKind::Error, QString::fromStdString(result.ErrorJa));
+}
+
+// ---- about window; the mark lives in BitBtn_Title's "Tag" property.
+
+void TForm_Main::BitBtn_TitleClick() {
+    QPushButton* button = ui_->BitBtn_Title;
+    if (button->property(kTagProperty).toInt() != 0) {
+        if (formTitle_) formTitle_->close();
+        return;
+    }
+    formTitle_ = new TForm_Title(this);
+    button->setProperty(kTagProperty, 1);
+}
+
+void TForm_Main::FormActivate() {
+    QPushButton* button = ui_->BitBtn_Title;
+    if (button->property(kTagProperty).toInt() == 0) return;
+    // A window released by a click on its picture is gone: the QPointer is
+    // null then, and there is nothing left to close.
+    if (formTitle_) formTitle_->close();
+    button->setProperty(kTagProperty, 0);
+}
+
+TForm_Title* TForm_Main::AboutWindow() const { return formTitle_.data(); }

@@ -1,0 +1,114 @@
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "QuizSlots.h"
+#include "TGameSettings.h"
+
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class QSlider;
+class TForm_Title;
+class TUpDown;
+namespace Ui {
+class TForm_Main;
+}
+
+// The main window: menu buttons, the five pages, the battle settings and the
+// ten question slots. It is hidden while a battle window exists, so nothing
+// it owns changes under a battle.
+class TForm_Main : public QWidget, public ISlotView {
+    Q_OBJECT
+public:
+    enum class MessageKind { Information, Error };
+    // Shows text to the player; blocks until dismissed in the real program.
+    using MessageSink = std::function<void(MessageKind, const QString&)>;
+    // Asks for a question file; returns its path, or an empty string when
+    // the player cancels.
+    using FileChooser = std::function<QString()>;
+    // Makes and returns a battle window (shown by the caller). May throw
+    // std::exception; the window must have a battleClosed() signal.
+    using BattleFactory = std::function<QWidget*(const TGameSettings&, const QuizSlots&)>;
+
+    explicit TForm_Main(QWidget* parent = nullptr);
+    ~TForm_Main() override;
+
+    const TGameSettings& Settings() const { return settings_; }
+    const QuizSlots& Slots() const { return slots_; }
+
+    // Seams for tests; the defaults talk to the player and make a real battle.
+    void SetMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+    void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    void SetBattleFactory(BattleFactory factory) { battleFactory_ = std::move(factory); }
+
+    // The open-file dialog as the slot page uses it, not yet shown.
+    QFileDialog* CreateOpenDialog();
+
+    // The about window currently held, if any (null once it was released).
+    TForm_Title* AboutWindow() const;
+
+    // Control table lookups (index 0..3 players, 0..9 slots).
+    QPushButton* OutlineEntryButton(int i) const;
+    QLabel* OutlineLevelLabel(int i) const;
+    QPushButton* FileUsedButton(int i) const;
+    QPushButton* FileNameButton(int i) const;
+    QPushButton* PlayerEntryButton(int i) const;
+    QSlider* PlayerLevelBar(int i) const;
+
+    // Settings operations.
+    void TogglePlayerEntry(int i);
+    void UpdatePlayerLevel(int i);
+
+    // Slot page operations.
+    void ChooseQuizFile(int i);
+
+    // ISlotView (texts are UTF-8).
+    void SetUsedCaption(int index, const std::string& text) override;
+    void SetUsedEnabled(int index, bool enabled) override;
+    void SetNameCaption(int index, const std::string& text) override;
+    void SetTotalCaption(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+
+public slots:
+    void Button_Menu0Click();
+    void BitBtn_TitleClick();
+
+private slots:
+    void BattleWindowClosed();
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FillControlTable();
+    void ConnectControls();
+    void FormActivate();
+    void FormClose();
+    void UpDownLevelClick(int i);
+    void TrackBarLevelChange(int i);
+    void UpDown_Outline_GameTimerClick();
+    void TrackBar_Rule1Change();
+    void UpdateAnswerTime();
+    void RuleBoxClick(int situation, int penalty, bool fromOutline);
+    void Message(MessageKind kind, const QString& text);
+    void ShowBattleWindow(QWidget* battle);
+    QCheckBox* OutlineRuleBox(int situation, int penalty) const;
+    QCheckBox* RuleBox(int situation, int penalty) const;
+    TUpDown* OutlineLevelUpDown(int i) const;
+
+    std::unique_ptr<Ui::TForm_Main> ui_;
+    std::array<QWidget*, 36> controlTable_{};
+    QuizSlots slots_;
+    TGameSettings settings_;
+    QPointer<TForm_Title> formTitle_;
+    MessageSink messageSink_;
+    FileChooser fileChooser_;
+    BattleFactory battleFactory_;
+};
