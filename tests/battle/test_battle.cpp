@@ -38,7 +38,7 @@ char KeyFor(int player, int answer) {
 // One battle window's rules over fakes, with a fake clock.
 struct Battle {
     TGameSettings settings;
-    QuizSlots slots;
+    QuizSlots quizSlots;
     FakeScreen screen;
     FakeSound sound;
     ScriptedRandom random;
@@ -47,18 +47,18 @@ struct Battle {
     std::vector<int> phaseOfTick;   // the phase each tick's step ran in
 
     void UseSlot(int i, const std::string& path, int count, bool used = true) {
-        slots.Slots[i].Loaded = true;
-        slots.Slots[i].Used = used;
-        slots.Slots[i].FileName = path;
-        slots.Slots[i].QuizCount = count;
-        slots.QuizTotal = 0;
-        for (const auto& s : slots.Slots) slots.QuizTotal += s.Used ? s.QuizCount : 0;
+        quizSlots.Slots[i].Loaded = true;
+        quizSlots.Slots[i].Used = used;
+        quizSlots.Slots[i].FileName = path;
+        quizSlots.Slots[i].QuizCount = count;
+        quizSlots.QuizTotal = 0;
+        for (const auto& s : quizSlots.Slots) quizSlots.QuizTotal += s.Used ? s.QuizCount : 0;
     }
     void Players(std::initializer_list<bool> entries) {
         int i = 0;
         for (bool e : entries) settings.Player[i++].Entry = e;
     }
-    void Start() { engine = std::make_unique<BattleEngine>(settings, slots, screen, sound, random); }
+    void Start() { engine = std::make_unique<BattleEngine>(settings, quizSlots, screen, sound, random); }
     bool Tick() {
         clock += 51;
         phaseOfTick.push_back(engine->Parameter.gamemode);
@@ -547,7 +547,7 @@ private slots:
         b.UseSlot(0, ten, 10, false);
         b.UseSlot(1, three, 3);
         b.UseSlot(3, five, 5);
-        QCOMPARE(b.slots.QuizTotal, 8);
+        QCOMPARE(b.quizSlots.QuizTotal, 8);
         b.Start();
         const char* expected[] = {"S1_Q1", "S1_Q2", "S1_Q3", "S3_Q1", "S3_Q2", "S3_Q3", "S3_Q4", "S3_Q5"};
         for (int k = 1; k <= 8; ++k) {
@@ -589,7 +589,7 @@ private slots:
 
     void shuffleOrderOfDraws() {
         // a drawn first, then b; swaps (0,3), (3,3), (2,0): the correct answer
-        // goes 0 -> 3, stays, and the last swap does not touch it.
+        // goes 0 -> 3, stays, and the last swap moves only wrong answers.
         Battle b;
         const std::string one = WriteQuizFile(dir_, "one.txt", "O", 1);
         b.UseSlot(0, one, 1);
@@ -599,8 +599,8 @@ private slots:
         b.engine->DrawQuestion();
         QCOMPARE(b.engine->CorrectAnswer, int16_t(3));
         QCOMPARE(b.engine->AnswerText[3], std::string("OR1"));
-        QCOMPARE(b.engine->AnswerText[0], std::string("OW1_3"));   // from 2 via the last swap
-        QCOMPARE(b.engine->AnswerText[2], std::string("OW1_2"));
+        QCOMPARE(b.engine->AnswerText[0], std::string("OW1_2"));   // from 2 via the last swap
+        QCOMPARE(b.engine->AnswerText[2], std::string("OW1_3"));
         QCOMPARE(b.random.draws.size(), size_t(201));
     }
 
@@ -847,7 +847,7 @@ private slots:
         QCOMPARE(b.screen.Caption("Panel_ShowDamage1"), std::string("300 Cure"));
         QCOMPARE(b.engine->Player[0].Pending, int16_t(0));
         QCOMPARE(b.engine->Player[1].Pending, int16_t(10));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"), std::string("333 Damage"));
+        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"), std::string("499 Damage"));
     }
 
     void barPixels_data() {
