@@ -199,7 +199,6 @@ private slots:
         b.Players({true, true, false, false});
         b.settings.AnswerTime = 1;
         b.Start();
-        QVERIFY(!b.screen.Shown("Panel_Game_Player1") || true);
         QCOMPARE(b.screen.visible["Panel_Game_Player3"], false);
         QCOMPARE(b.screen.visible["Panel_Game_Player4"], false);
         QCOMPARE(b.engine->EntryCount, int16_t(2));
