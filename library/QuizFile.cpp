@@ -71,19 +71,15 @@ QuizFileData ExamineQuizLines(QuizLineReader& reader, QuizFileProblem* problem) 
     int64_t records = 0;
     int64_t lastRecordStart = 0;   // file line of the first line of the last (maybe partial) question
     while (reader.Next()) {
-        switch (reader.LineKind()) {
-        case QuizLineReader::Kind::Comment:
-            break;
-        case QuizLineReader::Kind::Title:
-            title.assign(reader.Text());
-            haveTitle = true;
-            titleLine = reader.FileLine();
-            break;
-        case QuizLineReader::Kind::Record:
-            if (records % 6 == 0) lastRecordStart = reader.FileLine();
-            ++records;
-            break;
-        }
+        if (reader.LineKind() != QuizLineReader::Kind::Title) continue;
+        title.assign(reader.Text());
+        haveTitle = true;
+        titleLine = reader.FileLine();
+        QuizLineReader::RecordTally tally;
+        reader.CountRemainingRecords(tally);
+        records = tally.Records;
+        lastRecordStart = tally.GroupStartLine;
+        break;
     }
     if (problem) *problem = QuizFileProblem{};
     if (reader.ReadError() != 0) {

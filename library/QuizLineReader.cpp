@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <emmintrin.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,17 @@ inline const char* FindSpecial(const char* p, const char* end) {
         if (c == kLf || c == kCr || c == kEndOfText) return p;
     }
     return end;
+}
+
+// Bit i set when p[i] is a line feed, for 64 bytes from p.
+inline uint64_t LineFeedMask64(const char* p) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    uint64_t m = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        m |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * i);
+    }
+    return m;
 }
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "FindSpecial assumes little-endian words");
@@ -138,4 +150,81 @@ bool QuizLineReader::Next() {
         if (len > 0) return finish();
         return false;
     }
+}
+
+void QuizLineReader::CountRemainingRecords(RecordTally& tally) {
+    if (ended_) return;
+    // The line being gathered across segments and blocks: kept bytes so far
+    // and its first kept byte.
+    std::size_t len = 0;
+    unsigned char first = 0;
+    int64_t fileLine = nextFileLine_;
+    int64_t lines = lineNumber_;
+    int phase = static_cast<int>(tally.Records % 6);
+
+    auto emit = [&](bool comment) {
+        ++lines;
+        if (comment) return;
+        if (phase == 0) tally.GroupStartLine = fileLine;
+        ++tally.Records;
+        if (++phase == 6) phase = 0;
+    };
+    // Exact rules, byte by byte: for lines that are long, start with a CR,
+    // or straddle blocks.
+    auto feed = [&](const char* p, const char* e) {
+        for (; p < e; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (c == kCr) continue;
+            if (len == 0) first = c;
+            if (++len == LibraryLimits::kMaxLineBytes) {
+                emit(first == '/');
+                len = 0;
+            }
+        }
+    };
+
+    bool endOfText = false;
+    while (!endOfText) {
+        if (pos_ == end_ && !Fill()) break;
+        const char* s = pos_;
+        const char* e = end_;
+        if (const void* eot = std::memchr(s, kEndOfText, static_cast<std::size_t>(e - s))) {
+            e = static_cast<const char*>(eot);
+            endOfText = true;
+        }
+        for (const char* p = s; p < e; p += 64) {
+            uint64_t m;
+            if (e - p >= 64) {
+                m = LineFeedMask64(p);
+            } else {
+                m = 0;
+                for (int i = 0; i < e - p; ++i)
+                    if (p[i] == '\n') m |= uint64_t{1} << i;
+            }
+            while (m) {
+                const char* lf = p + __builtin_ctzll(m);
+                m &= m - 1;
+                if (len == 0 && lf - s < static_cast<std::ptrdiff_t>(LibraryLimits::kMaxLineBytes) &&
+                    (lf == s || static_cast<unsigned char>(*s) != kCr)) {
+                    // Whole line in view and shorter than the limit even with
+                    // its CRs: it is one line (a line of exactly 255 bytes is
+                    // followed by an empty one, so it takes the exact path),
+                    // its first byte as it stands.
+                    emit(lf == s || *s == '/');
+                } else {
+                    feed(s, lf);
+                    emit(len == 0 || first == '/');
+                    len = 0;
+                }
+                ++fileLine;
+                s = lf + 1;
+            }
+        }
+        feed(s, e);
+        pos_ = end_;
+    }
+    if (len > 0 && readError_ == 0) emit(first == '/');
+    ended_ = true;
+    lineNumber_ = lines;
+    nextFileLine_ = fileLine;
 }

@@ -36,6 +36,17 @@ public:
     // failed (then ReadError() is non-zero).
     bool Next();
 
+    // What CountRemainingRecords() found.
+    struct RecordTally {
+        int64_t Records = 0;          // record lines
+        int64_t GroupStartLine = 0;   // file line of record line 6j + 1 for the last such j
+    };
+    // Reads the rest of the text and counts its record lines into tally,
+    // exactly as calling Next() to the end would, but without handing out
+    // lines (much quicker on large files). Call it once the title line has
+    // been read; afterwards Next() returns false.
+    void CountRemainingRecords(RecordTally& tally);
+
     // The current line without its line feed; valid until the next Next().
     std::string_view Text() const { return text_; }
     Kind LineKind() const { return kind_; }

@@ -54,6 +54,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (reader.Next()) Fail("reader goes on after the end");
     }
 
+    // The quick count after the title.
+    {
+        QuizLineReader reader(text, block);
+        while (reader.Next() && reader.LineKind() != QuizLineReader::Kind::Title) {
+        }
+        QuizLineReader::RecordTally tally;
+        reader.CountRemainingRecords(tally);
+        int64_t records = 0, groupStart = 0;
+        bool title = false;
+        for (const ReferenceLine& r : ref) {
+            if (r.Comment) continue;
+            if (!title) {
+                title = true;
+                continue;
+            }
+            if (records++ % 6 == 0) groupStart = r.FileLine;
+        }
+        if (tally.Records != records) Fail("quick count of record lines differs");
+        if (tally.GroupStartLine != groupStart) Fail("quick count's question start line differs");
+        if (reader.LineNumber() != static_cast<int64_t>(ref.size())) Fail("quick count's line number differs");
+        if (reader.Next()) Fail("reader goes on after the quick count");
+    }
+
     // Examination.
     std::string title;
     std::vector<const ReferenceLine*> records;
@@ -83,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else {
         if (info.QuizCount != 0 || !info.Title.empty()) Fail("invalid text accepted");
         if (problem.Reason.empty() || problem.ReasonJa.empty()) Fail("rejection without a reason");
+        if (haveTitle && records.size() % 6 != 0) {
+            const int64_t want = records[records.size() - records.size() % 6]->FileLine;
+            if (problem.Line != want) Fail("line of an incomplete question differs");
+        }
     }
 
     // Single questions: the first, the last, one past the end, and a

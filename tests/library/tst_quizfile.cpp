@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,6 +47,7 @@ private:
 private slots:
     void lineRules_data();
     void lineRules();
+    void quickCountMatchesLineByLine();
     void fileLineNumbers();
     void examine_data();
     void examine();
@@ -105,6 +107,43 @@ void TestQuizFile::lineRules() {
     for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{254}, std::size_t{255},
                               std::size_t{256}, std::size_t{65536}}) {
         QCOMPARE(Lines(bytes, block), lines);
+        // The quick count of the examination agrees with the lines.
+        QuizLineReader r(bytes, block);
+        while (r.Next() && r.LineKind() != QuizLineReader::Kind::Title) {
+        }
+        QuizLineReader::RecordTally tally;
+        r.CountRemainingRecords(tally);
+        QCOMPARE(tally.Records, int64_t(std::count_if(lines.begin(), lines.end(), [](const QByteArray& l) { return l[0] == 'R'; })));
+        QCOMPARE(r.LineNumber(), int64_t(lines.size()));
+        QVERIFY(!r.Next());
+    }
+}
+
+void TestQuizFile::quickCountMatchesLineByLine() {
+    // Lines of every length up to 600 bytes, CRs at their start, middle and
+    // end, comments among them: lines meet every position of the 64-byte
+    // scan and of the read blocks.
+    std::string text = "title\n";
+    for (int i = 0; i < 1500; ++i) {
+        std::string line(static_cast<std::size_t>(i * 7 % 601), static_cast<char>('a' + i % 26));
+        if (i % 5 == 0 && !line.empty()) line[0] = '/';
+        if (i % 3 == 0) line.insert(line.size() / 2, "\r");
+        if (i % 11 == 0) line.insert(0, "\r");
+        text += line + (i % 2 ? "\r\n" : "\n");
+    }
+    for (std::size_t block : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{300},
+                              std::size_t{4096}}) {
+        QuizLineReader slow(text, block);
+        int64_t records = 0, groupStart = 0;
+        while (slow.Next())
+            if (slow.LineKind() == QuizLineReader::Kind::Record && records++ % 6 == 0) groupStart = slow.FileLine();
+        QuizLineReader quick(text, block);
+        QVERIFY(quick.Next());
+        QuizLineReader::RecordTally tally;
+        quick.CountRemainingRecords(tally);
+        QCOMPARE(tally.Records, records);
+        QCOMPARE(tally.GroupStartLine, groupStart);
+        QCOMPARE(quick.LineNumber(), slow.LineNumber());
     }
 }
 
