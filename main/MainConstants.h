@@ -34,7 +34,8 @@ inline constexpr char kOpenDialogSuffix[] = "txt";
 // The version button's mark: 0 no about window open, 1 open.
 inline constexpr char kTagProperty[] = "Tag";
 
-inline constexpr char kTitlePicture[] = ":/pictures/title.png";
+inline constexpr char kTabStyleSheet[] = "QTabBar::tab { padding: 3px 5px; }";
+
 
 // Control table: 36 entries looked up by name when the main window is made.
 inline constexpr int kPlayerCount = 4;

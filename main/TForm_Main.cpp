@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <stdexcept>
 
 #include "Fonts.h"
@@ -29,6 +30,14 @@ void SetButtonLook(QPushButton* button, const QString& caption, int pixelSize) {
     button->setFont(f);
 }
 
+// Labels size themselves to their text, as the layout's labels do: the faces
+// here are not the ones the sizes were measured with, and several captions
+// grow at run time. A label never shrinks below its layout size.
+void FitLabelWidth(QLabel* label) {
+    const int needed = label->sizeHint().width();
+    if (needed > label->width()) label->resize(needed, label->height());
+}
+
 void CentreOnScreen(QWidget* w) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         w->move(screen->availableGeometry().center() - w->rect().center());
@@ -39,15 +48,23 @@ void CentreOnScreen(QWidget* w) {
 TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Main>()) {
     ui_->setupUi(this);
     ApplyLayoutFontSizes(this);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->frameShape() == QFrame::NoFrame) FitLabelWidth(label);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 293);
     CentreOnScreen(this);
     ui_->BitBtn_Title->setProperty(kTagProperty, 0);
+    // All five tabs stand in one row of the page control's width. Set on the
+    // tab bar alone: a style sheet on the page control would stop the pages'
+    // fonts from reaching their controls.
+    ui_->PageControl_Menu->tabBar()->setStyleSheet(QString::fromUtf8(kTabStyleSheet));
 
     messageSink_ = [](MessageKind kind, const QString& text) {
         QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, U(kAppTitle), text,
                         QMessageBox::Ok);
+        // Text and one plain OK button, like the platform's standard message box.
+        box.button(QMessageBox::Ok)->setIcon(QIcon());
         box.exec();
     };
     fileChooser_ = [this] {
@@ -170,6 +187,7 @@ void TForm_Main::TogglePlayerEntry(int i) {
 void TForm_Main::UpdatePlayerLevel(int i) {
     settings_.Player.at(i).Level = static_cast<int16_t>(PlayerLevelBar(i)->value());
     OutlineLevelLabel(i)->setText(U(kLevelPrefix) + QString::number(settings_.Player[i].Level));
+    FitLabelWidth(OutlineLevelLabel(i));
 }
 
 // A track bar raises valueChanged only on a real change and an up-down raises
@@ -199,6 +217,7 @@ void TForm_Main::UpdateAnswerTime() {
     const QString n = QString::number(settings_.AnswerTime);
     ui_->Panel_Rule1->setText(n + U(kSeconds));
     ui_->Label_Outline_GameTimer->setText(U(kAnswerTimePrefix) + n + U(kSeconds));
+    FitLabelWidth(ui_->Label_Outline_GameTimer);
 }
 
 // setChecked raises toggled only on a real change, so the twin's echo stops
@@ -241,6 +260,7 @@ void TForm_Main::SetNameCaption(int index, const std::string& text) {
 }
 void TForm_Main::SetTotalCaption(const std::string& text) {
     ui_->Label_Outline1->setText(QString::fromStdString(text));
+    FitLabelWidth(ui_->Label_Outline1);
 }
 void TForm_Main::ShowMessage(const std::string& text) {
     Message(MessageKind::Information, QString::fromStdString(text));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "MainTestSupport.h"
@@ -182,7 +183,20 @@ void TestMainLayout::controls() {
     auto* w = Control<QWidget>(window, r.name);
     QCOMPARE(w->parentWidget()->objectName(), QString::fromUtf8(r.parent));
     QCOMPARE(w->pos(), QPoint(r.x, r.y));
-    if (r.w >= 0) QCOMPARE(w->size(), QSize(r.w, r.h));
+    auto* label = qobject_cast<QLabel*>(w);
+    const bool sizesToText = label && label->frameShape() == QFrame::NoFrame;
+    if (r.w >= 0 && sizesToText) {
+        // Labels size themselves to their text, never below the layout size.
+        QCOMPARE(w->height(), r.h);
+        QVERIFY(w->width() >= r.w);
+    } else if (r.w >= 0) {
+        QCOMPARE(w->size(), QSize(r.w, r.h));
+    }
+    // The player sees every caption whole.
+    if (sizesToText) QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(CaptionOf(w)));
+    if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w))
+        QVERIFY2(w->width() >= w->fontMetrics().horizontalAdvance(CaptionOf(w)) + (qobject_cast<QCheckBox*>(w) ? 16 : 4),
+                 qPrintable(CaptionOf(w)));
     if (r.caption) QCOMPARE(CaptionOf(w), QString::fromUtf8(r.caption));
     if (r.family) {
         QCOMPARE(w->font().family(), FamilyOf(r.family));
@@ -226,6 +240,11 @@ void TestMainLayout::pagesAndMenuPairing() {
         QCOMPARE(pages->tabText(i), QString::fromUtf8(captions[i]));
     }
     QCOMPARE(pages->currentIndex(), 0);
+    // Every tab stands whole in one row.
+    QVERIFY(pages->tabBar()->tabRect(4).right() < pages->width());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(pages->tabBar()->tabRect(i).width() >
+                pages->tabBar()->fontMetrics().horizontalAdvance(pages->tabText(i)));
     QCOMPARE(QFontInfo(pages->widget(0)->font()).pixelSize(), 15);
     for (int i = 1; i < 5; ++i) QCOMPARE(QFontInfo(pages->widget(i)->font()).pixelSize(), 12);
 
