@@ -19,13 +19,12 @@
 namespace {
 
 constexpr char kUnknownError[] = "原因不明のエラーが発生しました。";
-constexpr char kSoundProblemPrefix[] = "効果音なしで続けます：";
 constexpr char kSoundProblemName[] = "Label_SoundProblem";
 // Top left, over the flame background and clear of every control of the layout.
 constexpr int kSoundProblemLeft = 4;
 constexpr int kSoundProblemTop = 2;
 constexpr int kSoundProblemWidth = 192;
-constexpr int kSoundProblemHeight = 36;
+constexpr int kSoundProblemHeight = 38;   // three lines, down to the question panel
 constexpr int kSoundProblemPixels = 12;
 constexpr uint8_t kKeyEscape = 27;
 constexpr uint8_t kKeyReturn = 13;
@@ -206,7 +205,8 @@ void TBattleHost::ShowSoundProblem(const QString& problem) {
     QPalette p = problemLine_->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     problemLine_->setPalette(p);
-    problemLine_->setText(QString::fromUtf8(kSoundProblemPrefix) + problem);
+    // The sound player words its problems for the player, saying what goes on.
+    problemLine_->setText(problem);
     problemLine_->raise();
     problemLine_->show();
 }
