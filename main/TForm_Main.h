@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "MainConstants.h"
 #include "QuizSlots.h"
 #include "TGameSettings.h"
 
@@ -104,7 +105,7 @@ private:
     TUpDown* OutlineLevelUpDown(int i) const;
 
     std::unique_ptr<Ui::TForm_Main> ui_;
-    std::array<QWidget*, 36> controlTable_{};
+    std::array<QWidget*, kControlTableSize> controlTable_{};
     QuizSlots slots_;
     TGameSettings settings_;
     QPointer<TForm_Title> formTitle_;

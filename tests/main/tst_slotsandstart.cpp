@@ -197,7 +197,12 @@ void TestSlotsAndStart::sameFileInTwoSlotsCountsTwice() {
     QTest::mouseClick(w.FileNameButton(0), Qt::LeftButton);
     QTest::mouseClick(w.FileNameButton(9), Qt::LeftButton);
     QCOMPARE(w.Slots().QuizTotal, 4);
-    QCOMPARE(Control<QLabel>(w, "Label_Outline1")->text(), QStringLiteral("出題問題数‥‥4問"));
+    auto* total = Control<QLabel>(w, "Label_Outline1");
+    QCOMPARE(total->text(), QStringLiteral("出題問題数‥‥4問"));
+    // A total of more digits still shows whole.
+    for (int k = 1; k < 9; ++k) QTest::mouseClick(w.FileNameButton(k), Qt::LeftButton);
+    QCOMPARE(total->text(), QStringLiteral("出題問題数‥‥20問"));
+    QVERIFY(total->width() >= total->sizeHint().width());
 }
 
 void TestSlotsAndStart::slotListReadAtStart() {
