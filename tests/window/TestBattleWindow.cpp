@@ -42,8 +42,8 @@ struct Battle {
     TBattleHost* host = nullptr;
     FakeClock clock;
 
-    Battle(const TGameSettings& settings, const QuizSlots& slots)
-        : window(new TForm_Game(settings, slots)), host(window->findChild<TBattleHost*>()) {
+    Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
+        : window(new TForm_Game(settings, quizSlots)), host(window->findChild<TBattleHost*>()) {
         host->SetClock(&clock);
     }
     ~Battle() {
@@ -115,6 +115,7 @@ private slots:
     void closing();
     void messageStopsTicks();
     void errorsAreShownAndBattleGoesOn();
+    void lostQuestionFileClosesAfterMessage();
     void soundProblemToldOnce();
     void ticksFollowTheClock();
 };
@@ -300,6 +301,7 @@ void TestBattleWindow::vitalityBars() {
         e.PaintVitality(1);
     }
     if (exposed) {
+        QVERIFY(QTest::qWaitForWindowExposed(b.window));
         QExposeEvent expose(QRegion(b.window->rect()));
         QCoreApplication::sendEvent(b.window->windowHandle(), &expose);
     }
@@ -483,6 +485,25 @@ void TestBattleWindow::errorsAreShownAndBattleGoesOn() {
     QVERIFY(!b.host->TickTimer().isActive());   // the same failure again: no flood of boxes
 
     QTest::keyClick(b.window, Qt::Key_Escape);
+    QTRY_VERIFY(b.window.isNull());
+    QCOMPARE(closed.count(), 1);
+}
+
+void TestBattleWindow::lostQuestionFileClosesAfterMessage() {
+    QuizSlots lost = questions_;
+    lost.Slots[0].FileName = dir_.filePath(QStringLiteral("deleted.txt")).toStdString();
+    Battle b(allFour_, lost);
+    QVERIFY(b.stepTo(10));
+    QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
+    ModalProbe probe;
+    probe.arm(b.host);
+    b.clock.now = 1000;
+    b.host->OnTickTimer();   // the question draw finds nothing left to read
+    QCOMPARE(probe.title, QStringLiteral("Drubo for Win"));
+    QVERIFY(!probe.text.isEmpty());
+    QVERIFY(!probe.ticking);
+    QVERIFY(b.window);   // still there while the tick that asked to close returns
+    QVERIFY(!b.host->TickTimer().isActive());
     QTRY_VERIFY(b.window.isNull());
     QCOMPARE(closed.count(), 1);
 }
