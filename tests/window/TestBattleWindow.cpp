@@ -102,6 +102,7 @@ private slots:
     void layout_data();
     void layout();
     void cursorsAndFocus();
+    void stacking();
     void absentPlayersHidden();
     void timerMaxima();
     void vitalityBars_data();
@@ -238,6 +239,30 @@ void TestBattleWindow::cursorsAndFocus() {
     QCOMPARE(b.control<QLabel>("Label_Ready")->text(), QStringLiteral("スペースorリターンで再戦   ESCで戦域離脱"));
     QCOMPARE(b.control<QLabel>("Panel_Game_Player3_")->text(), QStringLiteral("Player3"));
     QCOMPARE(b.control("Panel_Game_Player2_")->palette().color(QPalette::Window), Rgb(0x007777FF));
+}
+
+void TestBattleWindow::stacking() {
+    Battle b(allFour_, empty_);
+    // Later controls lie above earlier ones: Qt paints siblings in list order.
+    auto order = [](QWidget* parent) {
+        QStringList names;
+        for (QObject* o : parent->children())
+            if (o->isWidgetType() && !o->objectName().isEmpty()) names << o->objectName();
+        return names;
+    };
+    const QStringList top = order(b.window);
+    const QStringList expected = {
+        "Image_Bg", "Panel_Game_QuizNumber", "Panel_Game_Player1", "Panel_Game_Player2", "Panel_Game_Player3",
+        "Panel_Game_Player4", "Panel_Game_Quiz", "Panel_Game_Answer", "ProgressBar_TimerCount1",
+        "ProgressBar_TimerCount2", "Panel_Ready", "Panel_GAMEOVER", "Panel_ShowDamage1", "Panel_ShowDamage2",
+        "Panel_ShowDamage3", "Panel_ShowDamage4", "Panel_Dead1", "Panel_Dead2", "Panel_Dead3", "Panel_Dead4"};
+    QCOMPARE(top.mid(0, expected.size()), expected);
+    // The title strip, a windowed control, lies above the bar and the labels.
+    QCOMPARE(order(b.control("Panel_Game_Player2")).last(), QStringLiteral("Panel_Game_Player2_"));
+    // The marks lie above the answer lines they mark.
+    const QStringList answers = order(b.control("Panel_Game_Answer"));
+    QVERIFY(answers.indexOf("Image_Incorrect1") > answers.indexOf("Label_Game_Answer5"));
+    QVERIFY(answers.indexOf("Image_Correct") > answers.indexOf("Label_Game_Answer5"));
 }
 
 void TestBattleWindow::absentPlayersHidden() {
