@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     std::printf("ticks           %zu over %.1f s\n", spacing.size(), seconds);
     std::printf("spacing min     %.3f ms (target >= 51)\n", *std::min_element(spacing.begin(), spacing.end()));
     std::printf("spacing median  %.3f ms (target <= 51.5)\n", Percentile(spacing, 0.5));
+    std::printf("spacing p90     %.3f ms\n", Percentile(spacing, 0.90));
     std::printf("spacing p99     %.3f ms (target <= 53)\n", Percentile(spacing, 0.99));
     std::printf("spacing max     %.3f ms\n", *std::max_element(spacing.begin(), spacing.end()));
     std::printf("cpu             %.4f s per wall second (target <= 0.02)\n", cpu / seconds);
