@@ -13,6 +13,21 @@ constexpr int kExitValid = 0;
 constexpr int kExitRejected = 1;
 constexpr int kExitUsage = 2;
 
+// A title goes to a terminal: control characters in it (a TAB would split
+// the line's two fields, an ESC could drive the terminal) are shown as U+FFFD.
+std::string ForTerminal(std::string utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += "\xEF\xBF\xBD";
+        else
+            out += c;
+    }
+    return out;
+}
+
 void PrintUsage(std::ostream& os) {
     os << "Usage: drubo [--check FILE... | --help | --version]\n"
           "\n"
@@ -69,7 +84,7 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
         QuizFileProblem problem;
         const QuizFileData info = ReadQuizFileInfo(*cp932, &problem);
         if (info.QuizCount > 0) {
-            out << Cp932ToUtf8(info.Title) << '\n';
+            out << ForTerminal(Cp932ToUtf8(info.Title)) << '\n';
         } else {
             out << "rejected: " << problem.Reason << '\n';
             status = kExitRejected;

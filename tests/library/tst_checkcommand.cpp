@@ -27,6 +27,7 @@ void TestCheckCommand::initTestCase() {
     WriteBytes(P("bad.txt").toStdString(), ExampleQuizFile() + Cp932("余分"));
     WriteBytes(P("-dash.txt").toStdString(), ExampleQuizFile());
     WriteBytes(P("\xF0\x9F\x98\x80.txt").toStdString(), ExampleQuizFile());
+    WriteBytes(P("control.txt").toStdString(), "a\tb\x1b[2J\nq\n1\n2\n3\n4\n5\n");
 }
 
 void TestCheckCommand::run_data() {
@@ -58,6 +59,8 @@ void TestCheckCommand::run_data() {
         << dir_.path() + "\trejected: not a regular file (folder)\n/dev/zero\trejected: not a regular file (device)\n" << false;
     QTest::newRow("name starting with a dash after --")
         << QStringList{"--check", "--", "-dash.txt"} << 0 << "-dash.txt\t" + title + "\n" << false;
+    QTest::newRow("control characters in the title")
+        << QStringList{"--check", P("control.txt")} << 0 << P("control.txt") + QStringLiteral("\ta\uFFFDb\uFFFD[2J（1問）\n") << false;
     QTest::newRow("name outside code page 932")
         << QStringList{"--check", P("\xF0\x9F\x98\x80.txt")} << 1
         << P("\xF0\x9F\x98\x80.txt") + "\trejected: the file name has characters that code page 932 lacks\n" << false;
