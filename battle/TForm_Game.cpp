@@ -3,27 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "Fonts.h"
 #include "MainConstants.h"
 #include "TBattleHost.h"
 #include "ui_TForm_Game.h"
-
-namespace {
-
-// The layout gives font heights in pixels in the property the .ui format
-// lacks; parents first, so children without a height inherit the parent's.
-void ApplyFontPixelSizes(QWidget* root) {
-    QList<QWidget*> widgets{root};
-    widgets += root->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        const QVariant px = w->property(kFontPixelSizeProperty);
-        if (!px.isValid()) continue;
-        QFont f = w->font();
-        f.setPixelSize(px.toInt());
-        w->setFont(f);
-    }
-}
-
-}  // namespace
 
 struct TForm_Game::Impl {
     Ui::TForm_Game ui;
@@ -36,7 +19,7 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlots& quizSlots
       d_(new Impl) {
     try {
         d_->ui.setupUi(this);
-        ApplyFontPixelSizes(this);
+        ApplyLayoutFontSizes(this);
         setFixedSize(size());
         setAttribute(Qt::WA_DeleteOnClose);
         // Keys belong to the window alone: no control may take the focus.

@@ -8,4 +8,4 @@ add_library(drubo_battle_window STATIC
 )
 set_target_properties(drubo_battle_window PROPERTIES AUTOMOC ON AUTOUIC ON)
 target_include_directories(drubo_battle_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(drubo_battle_window PUBLIC drubo_battle drubo_sound drubo_assets Qt6::Widgets)
+target_link_libraries(drubo_battle_window PUBLIC drubo_battle drubo_sound drubo_fonts drubo_assets Qt6::Widgets)
