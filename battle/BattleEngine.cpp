@@ -239,12 +239,14 @@ void BattleEngine::TimeOverStep() {
     Parameter.NextPhase();
 }
 
+bool BattleEngine::AnyPendingLoss() const {
+    return std::any_of(Player.begin(), Player.end(), [](const TDruboPlayer& p) { return p.Pending > 0; });
+}
+
 void BattleEngine::DecisionStep() {
     screen_.SetVisible("Panel_GAMEOVER", false);
     const bool damageRule = settings_.WrongDamage || settings_.TimeoutDamage || EntryCount == 1;
-    const bool anyLoss =
-        std::any_of(Player.begin(), Player.end(), [](const TDruboPlayer& p) { return p.Pending > 0; });
-    Parameter.SetPhase(damageRule && anyLoss ? 21 : 30);
+    Parameter.SetPhase(damageRule && AnyPendingLoss() ? 21 : 30);
 }
 
 void BattleEngine::DamageStep() {
@@ -253,9 +255,7 @@ void BattleEngine::DamageStep() {
         Player[i].Vitality = SaturatingAdd(Player[i].Vitality, -static_cast<int>(Player[i].Pending));
         PaintVitality(i);
     }
-    const bool anyLoss =
-        std::any_of(Player.begin(), Player.end(), [](const TDruboPlayer& p) { return p.Pending > 0; });
-    if (anyLoss) {
+    if (AnyPendingLoss()) {
         sound_.PlaySound("hit.wav");
         Parameter.NextPhase();
     } else {

@@ -92,6 +92,7 @@ private:
     void QuestionSetup();
     void CountdownStep();
     void TimeOverStep();
+    bool AnyPendingLoss() const;
     void DecisionStep();
     void DamageStep();
     void ShakeStep();
