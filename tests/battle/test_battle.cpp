@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <bit>
 #include <fstream>
 #include <memory>
 
@@ -534,6 +535,114 @@ private slots:
         QCOMPARE(b.engine->Tag, 1);
         QCOMPARE(b.engine->Player[who].AnswerCount, uint16_t(0));
         QVERIFY(!b.screen.Shown("Image_Correct"));
+    }
+
+    // ---- penalty rules ----
+
+    // Four players; Player4 sits this question out, Player1 answers wrong,
+    // Players 2 and 3 give no answer before time runs out.
+    void skipRulesMarkOnlyPlayersStillAnswering_data() {
+        QTest::addColumn<bool>("wrongSkip");
+        QTest::addColumn<bool>("timeoutSkip");
+        QTest::addColumn<int>("marked");   // bit i: Player i+1 sits out the next question
+        QTest::newRow("no rule") << false << false << 0b0000;
+        QTest::newRow("wrong answer") << true << false << 0b0001;
+        QTest::newRow("time-out") << false << true << 0b0110;
+        QTest::newRow("both") << true << true << 0b0111;
+    }
+    void skipRulesMarkOnlyPlayersStillAnswering() {
+        QFETCH(bool, wrongSkip);
+        QFETCH(bool, timeoutSkip);
+        QFETCH(int, marked);
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.settings.WrongSkip = wrongSkip;
+        b.settings.TimeoutSkip = timeoutSkip;
+        b.settings.AnswerTime = 1;
+        b.Start();
+        b.RunUntil(10);
+        b.engine->Player[3].Skip = true;
+        b.RunUntil(12);
+        QVERIFY(b.engine->Player[3].Locked);
+        b.Key(KeyFor(0, b.Wrong()));
+        b.RunUntil(14);
+        for (int i = 0; i < 4; ++i) QCOMPARE(b.engine->Player[i].Skip, bool((marked >> i) & 1));
+
+        // The next question: the marked players sit it out, everyone else answers.
+        b.RunUntil(12);
+        for (int i = 0; i < 4; ++i) {
+            const bool sits = (marked >> i) & 1;
+            QCOMPARE(b.engine->Player[i].Locked, sits);
+            QCOMPARE(b.screen.Shown(BattleEngine::DamagePanel(i)), sits);
+            if (sits) QCOMPARE(b.screen.Caption(BattleEngine::DamagePanel(i)), std::string("休戦中"));
+        }
+        const int sittingOut = std::countr_zero(unsigned(marked | 0b10000));
+        if (sittingOut < 4) {
+            const uint16_t answersBefore = b.engine->Player[sittingOut].AnswerCount;
+            b.Key(KeyFor(sittingOut, b.engine->CorrectAnswer));
+            QCOMPARE(b.engine->Player[sittingOut].AnswerCount, answersBefore);
+            QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+        }
+    }
+
+    void deadPlayerIsLeftOutSittingOutPlayerIsAttacked() {
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.Start();
+        b.RunUntil(10);
+        b.engine->Player[2].Dead = true;
+        b.engine->Player[2].Vitality = 0;
+        b.engine->Player[3].Skip = true;
+        b.RunUntil(12);
+        b.random.draws.clear();
+        b.Key(KeyFor(0, b.engine->CorrectAnswer));
+        // Player1's recovery, attacks on Player2 and Player4: nothing for Player3.
+        QCOMPARE(b.random.draws, (std::vector<std::string>{"15", "15", "15"}));
+        QCOMPARE(b.engine->Player[2].Pending, int16_t(0));
+        QVERIFY(!b.screen.Shown("Panel_ShowDamage3"));
+        QVERIFY(b.engine->Player[3].Pending > 0);
+        QVERIFY(b.screen.Shown("Panel_ShowDamage4"));
+        QCOMPARE(b.screen.Caption("Panel_ShowDamage4"), std::to_string(b.engine->Player[3].Pending) + " Damage");
+    }
+
+    void everyoneWrongChargesNoTimeoutPenalty() {
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.Players({true, true, false, false});
+        b.settings.TimeoutDamage = true;
+        b.settings.TimeoutSkip = true;
+        b.Start();
+        b.RunUntil(12);
+        b.Key(KeyFor(0, b.Wrong()));
+        b.Key(KeyFor(1, b.Wrong()));
+        QCOMPARE(b.engine->Parameter.gamemode, int16_t(13));
+        b.random.draws.clear();
+        b.Tick();
+        QVERIFY(b.random.draws.empty());
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(b.engine->Player[i].Pending, int16_t(0));
+            QVERIFY(!b.engine->Player[i].Skip);
+        }
+        b.RunUntil(30);
+        QCOMPARE(b.sound.Count("hit.wav"), 0);
+        QCOMPARE(b.engine->Player[0].Vitality, int16_t(1000));
+    }
+
+    // An attack with almost no time left amounts to nothing, and says so.
+    void zeroAttackShowsZeroDamage() {
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.settings.Player[0].Level = 1;
+        b.settings.Player[1].Level = 5;
+        b.Start();
+        b.RunUntil(12);
+        b.engine->Parameter.TimeLeft = 50;
+        b.random.next15 = {0, 32767, 32767, 32767};
+        b.Key(KeyFor(0, b.engine->CorrectAnswer));
+        QCOMPARE(b.engine->Player[1].Pending, int16_t(0));
+        QVERIFY(b.screen.Shown("Panel_ShowDamage2"));
+        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"), std::string("0 Damage"));
+        QCOMPARE(b.screen.fontColor["Panel_ShowDamage2"], 0x002222CCu);
     }
 
     // ---- drawing and display ----
