@@ -1,6 +1,5 @@
 #include "CheckCommand.h"
 
-#include <optional>
 #include <ostream>
 
 #include "Cp932.h"
@@ -73,22 +72,27 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& file = args[i];
         out << file << '\t';
-        // The game keeps paths in code page 932: a name that cannot be
-        // written in it cannot be put into a slot either.
-        const std::optional<std::string> cp932 = Utf8ToCp932(file);
-        if (!cp932) {
-            out << "rejected: the file name has characters that code page 932 lacks\n";
+        // The file is opened exactly as named.
+        QuizFileProblem problem;
+        const QuizFileData info = ReadQuizFileInfo(file, &problem);
+        if (info.QuizCount <= 0) {
+            out << "rejected: " << problem.Reason << '\n';
             status = kExitRejected;
             continue;
         }
-        QuizFileProblem problem;
-        const QuizFileData info = ReadQuizFileInfo(*cp932, &problem);
-        if (info.QuizCount > 0) {
-            out << ForTerminal(Cp932ToUtf8(info.Title)) << '\n';
-        } else {
-            out << "rejected: " << problem.Reason << '\n';
+        // The game keeps a file's path in its slot list in code page 932:
+        // a name that would not come back unchanged cannot be chosen there.
+        Cp932Loss loss;
+        if (!Utf8ToCp932Exact(file, &loss)) {
+            if (loss.ComesBackAs.empty())
+                out << "rejected: the file name has characters that code page 932 lacks\n";
+            else
+                out << "rejected: the file name has characters that code page 932 changes (" << loss.Character
+                    << " becomes " << loss.ComesBackAs << ")\n";
             status = kExitRejected;
+            continue;
         }
+        out << ForTerminal(Cp932ToUtf8(info.Title)) << '\n';
     }
     out.flush();
     return status;

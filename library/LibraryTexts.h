@@ -18,6 +18,15 @@ inline constexpr const char kTotalSuffix[] = "問";
 // line of its own.
 inline constexpr const char kNotAWeapon[] = "隊長！　それは武器ではありません！！";
 
+// Why a chosen file's path cannot be kept in the slot list (UTF-8). The
+// list is code page 932 text, and the path must come back from it unchanged.
+inline constexpr const char kPathCharPrefix[] = "ファイルの場所（パス）の「";
+inline constexpr const char kPathCharChanges[] = "」は、問題一覧（Shift_JIS）に記録すると「";
+inline constexpr const char kPathCharChangesEnd[] = "」に変わり、別のファイルを指してしまいます。名前を変えてから選んでください";
+inline constexpr const char kPathCharLacking[] = "」は、問題一覧（Shift_JIS）に記録できない文字です。名前を変えてから選んでください";
+inline constexpr const char kPathNotText[] = "ファイルの場所（パス）が文字として読めないため、問題一覧に記録できません";
+inline constexpr const char kPathNotStorable[] = "このファイルの場所（パス）は問題一覧に記録できません";
+
 // Display title of a question file: title line + "（" + count + "問）" (code page 932).
 inline constexpr const char kTitleOpenCp932[] = "\x81\x69";     // （
 inline constexpr const char kTitleCloseCp932[] = "\x96\xe2\x81\x6a"; // 問）

@@ -23,6 +23,30 @@ void Reject(QuizFileProblem* problem, int64_t line, std::string reason, std::str
     }
 }
 
+constexpr char kFolderJa[] = "ファイルではなくフォルダです";
+
+// The player's reason for a failed open or read: the common causes in
+// Japanese; any other gives the general text with the system's own words.
+std::string ErrnoReasonJa(int e, const char* general) {
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR:
+        return "ファイルが見つかりません";
+    case EACCES:
+    case EPERM:
+        return "ファイルを読む権限がありません";
+    case EISDIR:
+        return kFolderJa;
+    case ENXIO:
+    case ENODEV:
+        return "普通のファイルではありません";
+    case EIO:
+        return "ファイルを読み込めません（ディスクや装置から読み出せません）";
+    default:
+        return std::string(general) + "（" + std::strerror(e) + "）";
+    }
+}
+
 // Why a file could not be opened, or false when it was opened.
 bool RejectOpen(ReadOnlyFile::Status status, const ReadOnlyFile& file, QuizFileProblem* problem) {
     switch (status) {
@@ -34,22 +58,17 @@ bool RejectOpen(ReadOnlyFile::Status status, const ReadOnlyFile& file, QuizFileP
     case ReadOnlyFile::Status::NulInPath:
         Reject(problem, 0, "the file name holds a NUL byte", "ファイル名に使えない文字（NUL）が含まれています");
         return true;
-    case ReadOnlyFile::Status::BadPathEncoding:
-        Reject(problem, 0, "the file name is not valid code page 932 text",
-               "ファイル名がShift_JIS（コードページ932）の文字として読めません");
-        return true;
     case ReadOnlyFile::Status::OpenFailed: {
         const int e = file.Errno();
-        std::string ja = (e == ENOENT)                  ? "ファイルが見つかりません"
-                         : (e == EACCES || e == EPERM) ? "ファイルを読む権限がありません"
-                                                        : "ファイルを開けません";
-        Reject(problem, 0, std::string("cannot open: ") + std::strerror(e), ja + "（" + std::strerror(e) + "）");
+        Reject(problem, 0, std::string("cannot open: ") + std::strerror(e), ErrnoReasonJa(e, "ファイルを開けません"));
         return true;
     }
     case ReadOnlyFile::Status::NotRegular: {
         const std::string kind = file.Kind();
-        const std::string ja = kind == "folder" ? "フォルダです" : kind == "FIFO" ? "名前付きパイプです" : kind == "device" ? "デバイスです" : "特殊なファイルです";
-        Reject(problem, 0, "not a regular file (" + kind + ")", "普通のファイルではありません（" + ja + "）");
+        const std::string ja = kind == "folder" ? kFolderJa
+                               : "普通のファイルではありません（" +
+                                     std::string(kind == "FIFO" ? "名前付きパイプです" : kind == "device" ? "デバイスです" : "特殊なファイルです") + "）";
+        Reject(problem, 0, "not a regular file (" + kind + ")", ja);
         return true;
     }
     }
@@ -59,7 +78,7 @@ bool RejectOpen(ReadOnlyFile::Status status, const ReadOnlyFile& file, QuizFileP
 void RejectRead(const QuizLineReader& reader, QuizFileProblem* problem) {
     const int e = reader.ReadError();
     Reject(problem, reader.FileLine() + 1, std::string("read error: ") + std::strerror(e),
-           std::string("読み込みに失敗しました（") + std::strerror(e) + "）");
+           ErrnoReasonJa(e, "読み込みに失敗しました"));
 }
 
 }  // namespace
@@ -144,18 +163,18 @@ bool ReadQuizRecordLines(QuizLineReader& reader, int32_t k, QuizRecord& record) 
     return false;
 }
 
-QuizFileData ReadQuizFileInfo(const std::string& pathCp932, QuizFileProblem* problem) {
+QuizFileData ReadQuizFileInfo(const std::string& path, QuizFileProblem* problem) {
     if (problem) *problem = QuizFileProblem{};
     ReadOnlyFile file;
-    if (RejectOpen(file.OpenCp932(pathCp932), file, problem)) return {};
+    if (RejectOpen(file.Open(path), file, problem)) return {};
     QuizLineReader reader(file.Fd());
     return ExamineQuizLines(reader, problem);
 }
 
-bool ReadQuizRecord(const std::string& pathCp932, int32_t k, QuizRecord& record) {
+bool ReadQuizRecord(const std::string& path, int32_t k, QuizRecord& record) {
     if (k < 1) return false;
     ReadOnlyFile file;
-    if (file.OpenCp932(pathCp932) != ReadOnlyFile::Status::Ok) return false;
+    if (file.Open(path) != ReadOnlyFile::Status::Ok) return false;
     QuizLineReader reader(file.Fd());
     return ReadQuizRecordLines(reader, k, record);
 }

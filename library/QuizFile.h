@@ -13,13 +13,14 @@ struct QuizFileData {
 struct QuizFileProblem {
     int Line = 0;             // 1-based line of the rule that failed, 0 when none applies
     std::string Reason;       // plain English, for `drubo --check`
-    std::string ReasonJa;     // Japanese (UTF-8), for the message box
+    std::string ReasonJa;     // Japanese (UTF-8), for the message box: the system's
+                              // own words only for uncommon failures
 };
 
-// Examines the file at pathCp932 (a path in code page 932; converted to the
-// file system's encoding to open it). Never throws, never blocks on special
-// files, memory stays constant whatever the file's size.
-QuizFileData ReadQuizFileInfo(const std::string& pathCp932, QuizFileProblem* problem = nullptr);
+// Examines the file at path (a file-system path, opened exactly as given).
+// Never throws, never blocks on special files, memory stays constant
+// whatever the file's size.
+QuizFileData ReadQuizFileInfo(const std::string& path, QuizFileProblem* problem = nullptr);
 
 // One question as read from its file: question line and the five answers in
 // file order (the first is the correct one). Code page 932 bytes.
@@ -31,7 +32,7 @@ struct QuizRecord {
 // Reads question k (1-based) of the file with the same line rules as
 // ReadQuizFileInfo. False when the file cannot be opened or ends before the
 // whole record has been read; record is then left untouched.
-bool ReadQuizRecord(const std::string& pathCp932, int32_t k, QuizRecord& record);
+bool ReadQuizRecord(const std::string& path, int32_t k, QuizRecord& record);
 
 class QuizLineReader;
 

@@ -19,23 +19,18 @@ QuizSlots::QuizSlots(ISlotView* view) : view_(view) {}
 
 void QuizSlots::SetView(ISlotView* view) { view_ = view; }
 
-bool QuizSlots::LoadQuizSlot(int index, const std::string& pathCp932, bool warn, bool used) {
+bool QuizSlots::LoadQuizSlot(int index, const std::string& path, bool warn, bool used) {
     if (!ValidIndex(index)) return false;
     QuizFileProblem problem;
     QuizFileData info;
-    if (IsStorableSlotPath(pathCp932)) {
-        info = ReadQuizFileInfo(pathCp932, &problem);
-    } else {
-        problem.Reason = "the path cannot be kept in the slot list";
-        problem.ReasonJa = "このファイルの場所（パス）は問題一覧に記録できません";
-    }
+    if (SlotPathToCp932(path, &problem.ReasonJa)) info = ReadQuizFileInfo(path, &problem);
     if (info.QuizCount > 0) {
         TQuizSlot& s = Slots[static_cast<std::size_t>(index)];
         s.Loaded = true;
         s.Used = used;
         s.Title = std::move(info.Title);
         s.QuizCount = info.QuizCount;
-        s.FileName = pathCp932;
+        s.FileName = path;
         if (view_) {
             view_->SetUsedCaption(index, used ? LibraryTexts::kUsed : LibraryTexts::kNotUsed);
             view_->SetNameCaption(index, Cp932ToUtf8(s.Title));
@@ -47,19 +42,6 @@ bool QuizSlots::LoadQuizSlot(int index, const std::string& pathCp932, bool warn,
     if (warn && view_) view_->ShowMessage(std::string(LibraryTexts::kNotAWeapon) + "\n" + problem.ReasonJa);
     ClearQuizSlot(index);
     return false;
-}
-
-bool QuizSlots::LoadChosenQuizFile(int index, const std::string& pathUtf8) {
-    if (!ValidIndex(index)) return false;
-    std::optional<std::string> cp932 = Utf8ToCp932(pathUtf8);
-    if (!cp932) {
-        if (view_)
-            view_->ShowMessage(std::string(LibraryTexts::kNotAWeapon) + "\n" +
-                               "このファイルの場所（パス）にはShift_JIS（コードページ932）で表せない文字が含まれています");
-        ClearQuizSlot(index);
-        return false;
-    }
-    return LoadQuizSlot(index, *cp932, true, true);
 }
 
 void QuizSlots::ClearQuizSlot(int index) {
@@ -100,10 +82,14 @@ void QuizSlots::LoadSlotList(const std::string& path) {
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotListEntry& e = list[static_cast<std::size_t>(i)];
         // "無し" marks an empty slot; it is never looked up as a file name.
-        if (e.Path.empty() || e.Path == kEmptySlotText)
-            ClearQuizSlot(i);
+        // A path line names the file its code page 932 text spells in the
+        // file system's encoding, as lists were always read.
+        const std::optional<std::string> path =
+            (e.Path.empty() || e.Path == kEmptySlotText) ? std::nullopt : Cp932ToUtf8Strict(e.Path);
+        if (path)
+            LoadQuizSlot(i, *path, false, e.Used);
         else
-            LoadQuizSlot(i, e.Path, false, e.Used);
+            ClearQuizSlot(i);
     }
 }
 

@@ -36,16 +36,12 @@ public:
 
     void SetView(ISlotView* view);
 
-    // Examines the file and puts it into the slot, or empties the slot. A
-    // path that the slot list file could not give back (see
-    // IsStorableSlotPath) is rejected like an invalid file. warn: show why a
-    // rejected file was rejected.
-    bool LoadQuizSlot(int index, const std::string& pathCp932, bool warn, bool used);
-    // For a file chosen in the open-file dialog (a UTF-8 path): converts the
-    // path to code page 932 and runs LoadQuizSlot(index, path, true, true); a
-    // path with characters that code page 932 lacks is rejected with a
-    // message, and the slot emptied, like any rejected file.
-    bool LoadChosenQuizFile(int index, const std::string& pathUtf8);
+    // Examines the file at path (a file-system path, opened exactly as
+    // given) and puts it into the slot, or empties the slot. A path that the
+    // slot list file could not give back unchanged (SlotPathToCp932) is
+    // rejected like an invalid file, before the file is looked at. warn:
+    // show why a rejected file was rejected (a file chosen by the player).
+    bool LoadQuizSlot(int index, const std::string& path, bool warn, bool used);
     void ClearQuizSlot(int index);
     void UpdateQuizTotal();
     void ToggleQuizUsed(int index);

@@ -6,32 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Cp932.h"
 
 ReadOnlyFile::~ReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-ReadOnlyFile::Status ReadOnlyFile::OpenCp932(const std::string& pathCp932) {
-    if (pathCp932.empty()) return Status::EmptyPath;
-    if (pathCp932.find('\0') != std::string::npos) return Status::NulInPath;
-    std::optional<std::string> utf8 = Cp932ToUtf8Strict(pathCp932);
-    if (!utf8) return Status::BadPathEncoding;
-    return OpenUtf8(*utf8);
-}
-
-ReadOnlyFile::Status ReadOnlyFile::OpenUtf8(const std::string& pathUtf8) {
+ReadOnlyFile::Status ReadOnlyFile::Open(const std::string& path) {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
     errno_ = 0;
     kind_ = "";
-    if (pathUtf8.empty()) return Status::EmptyPath;
-    if (pathUtf8.find('\0') != std::string::npos) return Status::NulInPath;
+    if (path.empty()) return Status::EmptyPath;
+    if (path.find('\0') != std::string::npos) return Status::NulInPath;
     int fd;
     do {
-        fd = ::open(pathUtf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         errno_ = errno;

@@ -12,7 +12,6 @@ public:
     enum class Status {
         Ok,
         EmptyPath,
-        BadPathEncoding,   // the code page 932 path has bytes that are not code page 932
         NulInPath,
         OpenFailed,        // Errno() tells why
         NotRegular,        // Kind() tells what it is
@@ -23,10 +22,8 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // pathCp932: a path in code page 932, converted to UTF-8 to open it.
-    Status OpenCp932(const std::string& pathCp932);
-    // pathUtf8: a path already in the file system's encoding.
-    Status OpenUtf8(const std::string& pathUtf8);
+    // path: a file-system path, opened exactly as given.
+    Status Open(const std::string& path);
 
     int Fd() const { return fd_; }
     int Errno() const { return errno_; }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Cp932.h"
 #include "LibraryTexts.h"
 #include "ReadOnlyFile.h"
 
@@ -72,6 +73,28 @@ bool IsStorableSlotPath(std::string_view p) {
     return p != kEmptySlotText;
 }
 
+std::optional<std::string> SlotPathToCp932(std::string_view path, std::string* whyNotJa) {
+    Cp932Loss loss;
+    std::optional<std::string> cp932 = Utf8ToCp932Exact(path, &loss);
+    if (!cp932) {
+        if (whyNotJa) {
+            if (loss.Character.empty())
+                *whyNotJa = LibraryTexts::kPathNotText;
+            else if (loss.ComesBackAs.empty())
+                *whyNotJa = LibraryTexts::kPathCharPrefix + loss.Character + LibraryTexts::kPathCharLacking;
+            else
+                *whyNotJa = LibraryTexts::kPathCharPrefix + loss.Character + LibraryTexts::kPathCharChanges +
+                            loss.ComesBackAs + LibraryTexts::kPathCharChangesEnd;
+        }
+        return std::nullopt;
+    }
+    if (!IsStorableSlotPath(*cp932)) {
+        if (whyNotJa) *whyNotJa = LibraryTexts::kPathNotStorable;
+        return std::nullopt;
+    }
+    return cp932;
+}
+
 SlotList ParseSlotList(std::string_view bytes) {
     std::vector<std::string> owned;
     {
@@ -114,10 +137,10 @@ SlotList ParseSlotList(std::string_view bytes) {
 std::string FormatSlotList(const std::array<TQuizSlot, kSlotCount>& slots) {
     std::string out;
     for (const TQuizSlot& s : slots) {
-        const bool keep = s.Loaded && IsStorableSlotPath(s.FileName);
-        out += (keep && s.Used) ? "1" : "0";
+        const std::optional<std::string> path = s.Loaded ? SlotPathToCp932(s.FileName) : std::nullopt;
+        out += (path && s.Used) ? "1" : "0";
         out += "\r\n";
-        out += keep ? s.FileName : std::string(kEmptySlotText);
+        out += path ? *path : std::string(kEmptySlotText);
         out += "\r\n";
     }
     return out;
@@ -126,7 +149,7 @@ std::string FormatSlotList(const std::array<TQuizSlot, kSlotCount>& slots) {
 bool ReadSlotListFile(const std::string& path, SlotList& list) {
     list = SlotList{};
     ReadOnlyFile file;
-    if (file.OpenUtf8(path) != ReadOnlyFile::Status::Ok) return false;
+    if (file.Open(path) != ReadOnlyFile::Status::Ok) return false;
     std::string bytes;
     bytes.resize(LibraryLimits::kSlotListMaxBytes);
     std::size_t got = 0;

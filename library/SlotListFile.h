@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@
 
 // The slot list file "drubo.ini": for each of the ten slots a flag line
 // ("0" or "1") and a path line (code page 932, "無し" for an empty slot),
-// twenty lines ending in CR LF.
+// twenty lines ending in CR LF. Slots hold file-system paths; they meet code
+// page 932 only here.
 
 struct SlotListEntry {
     bool Used = false;
@@ -36,13 +38,19 @@ using SlotList = std::array<SlotListEntry, kSlotCount>;
 //    are ignored.
 SlotList ParseSlotList(std::string_view bytes);
 
-// The bytes to write for the slots, in the unchanged format.
+// The bytes to write for the slots, in the unchanged format. A slot whose
+// path cannot be kept (SlotPathToCp932) is written as empty.
 std::string FormatSlotList(const std::array<TQuizSlot, kSlotCount>& slots);
 
 // Whether a path can stand on a path line so that ParseSlotList gives it
 // back unchanged: not empty, no NUL, CR, LF or 0x1A, no leading blank, not a
 // number line and not "無し".
 bool IsStorableSlotPath(std::string_view pathCp932);
+
+// The code page 932 spelling of a file-system path for its path line, when
+// that spelling gives the path back unchanged and is storable; otherwise an
+// empty optional and, in whyNotJa, the reason for the player (UTF-8).
+std::optional<std::string> SlotPathToCp932(std::string_view path, std::string* whyNotJa = nullptr);
 
 // Reads the list at path (a file-system path). False, with every entry
 // empty, when it is missing, unreadable or not a regular file. Reads at most

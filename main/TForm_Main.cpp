@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -246,9 +247,9 @@ QFileDialog* TForm_Main::CreateOpenDialog() {
 void TForm_Main::ChooseQuizFile(int i) {
     const QString path = fileChooser_ ? fileChooser_() : QString();
     if (path.isEmpty()) return;
-    // Paths are kept in code page 932; one without such a spelling is
-    // rejected there like any unusable file.
-    slots_.LoadChosenQuizFile(i, path.toUtf8().toStdString());
+    // The path stays as the file system spells it; a name the slot list
+    // could not give back unchanged is refused here, with the reason.
+    slots_.LoadQuizSlot(i, QFile::encodeName(path).toStdString(), true, true);
 }
 
 void TForm_Main::SetUsedCaption(int index, const std::string& text) {

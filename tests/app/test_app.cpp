@@ -1,6 +1,8 @@
-#include <QtTest>
 #include <QImage>
 #include <QProcess>
+#include <QtTest>
+
+#include "../library/LookAlikeNames.h"
 
 // The program as delivered: its compiled-in pictures and sounds, and the
 // sample question files checked by the program itself.
@@ -92,6 +94,30 @@ private slots:
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), code);
+    }
+
+    // The program opens the file named on its command line, byte for byte:
+    // the named file is broken and its look-alike valid, so any other file
+    // read would show a title.
+    void checkOpensTheNamedFile_data() { AddLookAlikeRows(); }
+    void checkOpensTheNamedFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, other);
+        QFETCH(bool, otherPresent);
+        QTemporaryDir dir;
+        const auto write = [&dir](const QString& file, const QByteArray& bytes) {
+            QFile f(dir.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(name, "broken\nq\n");
+        if (otherPresent) write(other, "title\nq\n1\n2\n3\n4\n5\n");
+        QProcess p;
+        p.start(DRUBO_PROGRAM, {"--check", dir.filePath(name)});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+                 dir.filePath(name) + "\trejected: line 2: 1 record line, not a multiple of 6 (the question starting here has 1 of its 6 lines)\n");
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "CheckCommand.h"
 #include "LibraryTestFiles.h"
+#include "LookAlikeNames.h"
 
 class TestCheckCommand : public QObject {
     Q_OBJECT
@@ -18,7 +19,24 @@ private slots:
     void initTestCase();
     void run_data();
     void run();
+    void lookAlikeNames_data();
+    void lookAlikeNames();
 };
+
+namespace {
+
+struct CheckRun {
+    int status;
+    QString out;
+};
+
+CheckRun Check(const QString& file) {
+    std::ostringstream o, e;
+    const int rc = RunCheckCommand({"--check", file.toStdString()}, o, e);
+    return {rc, QString::fromStdString(o.str())};
+}
+
+}  // namespace
 
 void TestCheckCommand::initTestCase() {
     QVERIFY(dir_.isValid());
@@ -86,6 +104,41 @@ void TestCheckCommand::run() {
     else
         QCOMPARE(got, out);
     QCOMPARE(!e.str().empty(), errText);
+}
+
+// The file named is the file examined. A name the game could not keep is
+// rejected as such, but only after its own file was read: a broken file
+// shows its own fault, never its look-alike's title.
+void TestCheckCommand::lookAlikeNames_data() { AddLookAlikeRows(); }
+
+void TestCheckCommand::lookAlikeNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, otherPresent);
+    QFETCH(bool, kept);
+    QFETCH(QString, changed);
+    QFETCH(QString, lookAlike);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const std::string valid = Replace(ExampleQuizFile(), Cp932("日本の地理"), Cp932("選んだ方"));
+    if (otherPresent)
+        WriteBytes(dir.filePath(other).toStdString(), Replace(ExampleQuizFile(), Cp932("日本の地理"), Cp932("似た名前の方")));
+
+    WriteBytes(path.toStdString(), Cp932("選んだ方\n問\n"));
+    CheckRun r = Check(path);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, path + "\trejected: line 2: 1 record line, not a multiple of 6 (the question starting here has 1 of its 6 lines)\n");
+
+    WriteBytes(path.toStdString(), valid);
+    r = Check(path);
+    if (kept) {
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, path + QStringLiteral("\t選んだ方（2問）\n"));
+    } else {
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, path + QStringLiteral("\trejected: the file name has characters that code page 932 changes (%1 becomes %2)\n")
+                                   .arg(changed, lookAlike));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

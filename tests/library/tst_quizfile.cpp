@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "LibraryTestFiles.h"
+#include "LookAlikeNames.h"
 #include "QuizFile.h"
 #include "QuizLineReader.h"
 
@@ -41,8 +42,7 @@ class TestQuizFile : public QObject {
 private:
     QTemporaryDir dir_;
     std::string Path(const char* name) { return dir_.filePath(name).toStdString(); }
-    // A path of the temporary folder, in code page 932 as the game holds it.
-    std::string PathCp932(const char* name) { return Cp932(dir_.filePath(name).toUtf8().constData()); }
+    std::string Path(const QString& name) { return dir_.filePath(name).toStdString(); }
 
 private slots:
     void lineRules_data();
@@ -55,6 +55,8 @@ private slots:
     void rejectedFiles();
     void unreadableFile();
     void japanesePathWithSpaces();
+    void openedExactlyAsNamed_data();
+    void openedExactlyAsNamed();
     void hugeSingleLine();
     void readRecord_data();
     void readRecord();
@@ -218,7 +220,7 @@ void TestQuizFile::examine() {
     WriteBytes(Path("q.txt"), bytes);
     QuizFileProblem problem;
     problem.Reason = "stale";
-    const QuizFileData info = ReadQuizFileInfo(PathCp932("q.txt"), &problem);
+    const QuizFileData info = ReadQuizFileInfo(Path("q.txt"), &problem);
     QCOMPARE(info.QuizCount, count);
     QCOMPARE(QString::fromStdString(Cp932ToUtf8(info.Title)), title);
     if (count > 0) {
@@ -234,38 +236,50 @@ void TestQuizFile::examine() {
 void TestQuizFile::rejectedFiles_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "missing" << "cannot open: No such file or directory";
-    QTest::newRow("folder") << "folder" << "not a regular file (folder)";
-    QTest::newRow("FIFO without a writer") << "fifo" << "not a regular file (FIFO)";
-    QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file (device)";
-    QTest::newRow("empty path") << "" << "no file name given";
-    QTest::newRow("NUL in path") << "nul" << "the file name holds a NUL byte";
-    QTest::newRow("broken code page 932") << "broken" << "the file name is not valid code page 932 text";
+    QTest::addColumn<QString>("reasonJa");   // the common cases in Japanese, without the system's English
+    QTest::newRow("missing") << "missing" << "cannot open: No such file or directory" << "ファイルが見つかりません";
+    QTest::newRow("a file taken for a folder") << "notdir" << "cannot open: Not a directory" << "ファイルが見つかりません";
+    QTest::newRow("folder") << "folder" << "not a regular file (folder)" << "ファイルではなくフォルダです";
+    QTest::newRow("FIFO without a writer") << "fifo" << "not a regular file (FIFO)"
+                                           << "普通のファイルではありません（名前付きパイプです）";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "not a regular file (device)" << "普通のファイルではありません（デバイスです）";
+    QTest::newRow("unreadable") << "/proc/self/mem" << "line 1: read error: Input/output error"
+                                << "1行目：ファイルを読み込めません（ディスクや装置から読み出せません）";
+    QTest::newRow("empty path") << "" << "no file name given" << "ファイル名がありません";
+    QTest::newRow("NUL in path") << "nul" << "the file name holds a NUL byte" << "ファイル名に使えない文字（NUL）が含まれています";
+    QTest::newRow("uncommon failure: name too long") << "long" << "cannot open: File name too long"
+                                                     << "ファイルを開けません（File name too long）";
 }
 
 void TestQuizFile::rejectedFiles() {
     QFETCH(QString, what);
     QFETCH(QString, reason);
+    QFETCH(QString, reasonJa);
     std::string path;
-    if (what == "missing") path = PathCp932("no such file.txt");
+    if (what == "missing") path = Path("no such file.txt");
+    if (what == "notdir") {
+        WriteBytes(Path("plain.txt"), ExampleQuizFile());
+        path = Path("plain.txt/q.txt");
+    }
+    if (what == "/proc/self/mem") path = "/proc/self/mem";   // a regular file whose first byte cannot be read
+    if (what == "long") path = Path(QString(300, QLatin1Char('n')));
     if (what == "folder") {
         ::mkdir(Path("sub").c_str(), 0755);
-        path = PathCp932("sub");
+        path = Path("sub");
     }
     if (what == "fifo") {
         ::mkfifo(Path("pipe").c_str(), 0644);
-        path = PathCp932("pipe");
+        path = Path("pipe");
     }
     if (what == "/dev/zero") path = "/dev/zero";
-    if (what == "nul") path = PathCp932("q.txt") + std::string("\0x", 2);
-    if (what == "broken") path = PathCp932("q") + "\x81";   // a lead byte with no trail byte
+    if (what == "nul") path = Path("q.txt") + std::string("\0x", 2);
     // Each returns at once: nothing is read from a FIFO or a device.
     QuizFileProblem problem;
     const QuizFileData info = ReadQuizFileInfo(path, &problem);
     QCOMPARE(info.QuizCount, 0);
     QVERIFY(info.Title.empty());
     QCOMPARE(QString::fromStdString(problem.Reason), reason);
-    QVERIFY(!problem.ReasonJa.empty());
+    QCOMPARE(QString::fromStdString(problem.ReasonJa), reasonJa);
     QuizRecord rec;
     QVERIFY(!ReadQuizRecord(path, 1, rec));
 }
@@ -275,17 +289,38 @@ void TestQuizFile::unreadableFile() {
     WriteBytes(Path("locked.txt"), ExampleQuizFile());
     ::chmod(Path("locked.txt").c_str(), 0);
     QuizFileProblem problem;
-    QCOMPARE(ReadQuizFileInfo(PathCp932("locked.txt"), &problem).QuizCount, 0);
+    QCOMPARE(ReadQuizFileInfo(Path("locked.txt"), &problem).QuizCount, 0);
     QCOMPARE(QString::fromStdString(problem.Reason), QStringLiteral("cannot open: Permission denied"));
+    QCOMPARE(QString::fromStdString(problem.ReasonJa), QStringLiteral("ファイルを読む権限がありません"));
 }
 
 void TestQuizFile::japanesePathWithSpaces() {
     QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("問題 フォルダ")));
     WriteBytes(Path("問題 フォルダ/地理 の 問題.txt"), ExampleQuizFile());
-    const QuizFileData info = ReadQuizFileInfo(PathCp932("問題 フォルダ/地理 の 問題.txt"));
+    const QuizFileData info = ReadQuizFileInfo(Path("問題 フォルダ/地理 の 問題.txt"));
     QCOMPARE(info.QuizCount, 2);
     QuizRecord rec;
-    QVERIFY(ReadQuizRecord(PathCp932("問題 フォルダ/地理 の 問題.txt"), 2, rec));
+    QVERIFY(ReadQuizRecord(Path("問題 フォルダ/地理 の 問題.txt"), 2, rec));
+    QCOMPARE(rec.Question, Cp932("日本でいちばん長い川は？"));
+}
+
+// The file named is the file read, whatever code page 932 would make of its
+// name; its look-alike, when present, is never touched.
+void TestQuizFile::openedExactlyAsNamed_data() { AddLookAlikeRows(); }
+
+void TestQuizFile::openedExactlyAsNamed() {
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, otherPresent);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(name).toStdString();
+    const std::string otherPath = dir.filePath(other).toStdString();
+    WriteBytes(path, Replace(ExampleQuizFile(), Cp932("日本の地理"), Cp932("選んだ方")));
+    if (otherPresent) WriteBytes(otherPath, Cp932("似た名前の方\n問\n正\n誤\n誤\n誤\n誤\n"));
+    const QuizFileData info = ReadQuizFileInfo(path);
+    QCOMPARE(QString::fromStdString(Cp932ToUtf8(info.Title)), QStringLiteral("選んだ方（2問）"));
+    QuizRecord rec;
+    QVERIFY(ReadQuizRecord(path, 2, rec));
     QCOMPARE(rec.Question, Cp932("日本でいちばん長い川は？"));
 }
 
@@ -300,12 +335,12 @@ void TestQuizFile::hugeSingleLine() {
     ::close(fd);
     const int64_t lines = (size + 254) / 255;
     const int64_t records = lines - 1;
-    const QuizFileData info = ReadQuizFileInfo(PathCp932("huge.bin"));
+    const QuizFileData info = ReadQuizFileInfo(Path("huge.bin"));
     QCOMPARE(int64_t{info.QuizCount}, records % 6 == 0 ? records / 6 : 0);
     // One byte more or less until the record lines make whole questions.
     const off_t fitting = (1 + 6 * (records / 6)) * 255;
     QCOMPARE(::truncate(path.c_str(), fitting), 0);
-    QCOMPARE(int64_t{ReadQuizFileInfo(PathCp932("huge.bin")).QuizCount}, records / 6);
+    QCOMPARE(int64_t{ReadQuizFileInfo(Path("huge.bin")).QuizCount}, records / 6);
     ::unlink(path.c_str());
 }
 
@@ -338,7 +373,7 @@ void TestQuizFile::readRecord() {
     WriteBytes(Path("r.txt"), bytes);
     QuizRecord rec;
     rec.Question = "untouched";
-    const bool ok = ReadQuizRecord(PathCp932("r.txt"), k, rec);
+    const bool ok = ReadQuizRecord(Path("r.txt"), k, rec);
     QCOMPARE(ok, !expected.isEmpty());
     if (!ok) {
         QCOMPARE(rec.Question, std::string("untouched"));
@@ -351,7 +386,7 @@ void TestQuizFile::readRecord() {
 
 void TestQuizFile::readRecordFailures() {
     QuizRecord rec;
-    QVERIFY(!ReadQuizRecord(PathCp932("gone.txt"), 1, rec));
+    QVERIFY(!ReadQuizRecord(Path("gone.txt"), 1, rec));
     QVERIFY(!ReadQuizRecord("", 1, rec));
     QVERIFY(!ReadQuizRecord(Path("."), 1, rec));
 }

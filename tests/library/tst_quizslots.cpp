@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "LibraryTestFiles.h"
+#include "LookAlikeNames.h"
 #include "QuizSlots.h"
 #include "SlotListFile.h"
 
@@ -76,6 +77,7 @@ class TestQuizSlots : public QObject {
 private:
     QTemporaryDir dir_;
     std::string Path(const char* name) { return dir_.filePath(name).toStdString(); }
+    // A path as the slot list file spells it.
     std::string PathCp932(const char* name) { return Cp932(dir_.filePath(name).toUtf8().constData()); }
     std::string good_, good3_, bad_;
 
@@ -85,13 +87,18 @@ private slots:
     void slotStates_data();
     void slotStates();
     void rejectedFileMessage();
-    void chosenPathInUtf8();
+    void chosenPathAsGiven();
+    void lookAlikeNames_data();
+    void lookAlikeNames();
     void unstorablePathRejected();
     void outOfRangeIndexIgnored();
     void savedBytes();
     void listRoundTripByteForByte();
     void longTitleAndPathHeldWhole();
     void staleFileDroppedSilently();
+    void listPathNotCodePage932();
+    void listWrittenBeforeReadsAsBefore_data();
+    void listWrittenBeforeReadsAsBefore();
     void handEditedList_data();
     void handEditedList();
     void specialListFile();
@@ -106,9 +113,9 @@ void TestQuizSlots::initTestCase() {
     WriteBytes(Path("good.txt"), ExampleQuizFile());
     WriteBytes(Path("three.txt"), "t\n" + Replace(std::string(18, 'x'), "x", "q\n"));
     WriteBytes(Path("bad.txt"), ExampleQuizFile() + "extra\n");
-    good_ = PathCp932("good.txt");
-    good3_ = PathCp932("three.txt");
-    bad_ = PathCp932("bad.txt");
+    good_ = Path("good.txt");
+    good3_ = Path("three.txt");
+    bad_ = Path("bad.txt");
 }
 
 void TestQuizSlots::firstStartWithoutList() {
@@ -121,7 +128,7 @@ void TestQuizSlots::firstStartWithoutList() {
         QCOMPARE(v.name[i], QStringLiteral("設定無し"));
         QVERIFY(!s.Slots[i].Loaded && !s.Slots[i].Used);
         QCOMPARE(s.Slots[i].Title, std::string(kEmptySlotText));
-        QCOMPARE(s.Slots[i].FileName, std::string(kEmptySlotText));
+        QCOMPARE(s.Slots[i].FileName, std::string(kEmptySlotPath));
     }
     QCOMPARE(v.total, QStringLiteral("出題問題数‥‥0問"));
     QCOMPARE(s.QuizTotal, 0);
@@ -177,7 +184,7 @@ void TestQuizSlots::slotStates() {
         QVERIFY(!t.Loaded && !t.Used);
         QCOMPARE(t.QuizCount, 0);
         QCOMPARE(t.Title, std::string(kEmptySlotText));
-        QCOMPARE(t.FileName, std::string(kEmptySlotText));
+        QCOMPARE(t.FileName, std::string(kEmptySlotPath));
         QCOMPARE(v.used[3], QStringLiteral("未出題"));
         QCOMPARE(v.name[3], QStringLiteral("設定無し"));
         QVERIFY(!v.enabled[3]);
@@ -204,23 +211,82 @@ void TestQuizSlots::rejectedFileMessage() {
     QCOMPARE(v.messages[0], kWarn + "\n" + QStringLiteral("17行目：問題の行が13行あり、6の倍数ではありません（ここから始まる問題は6行のうち1行しかありません）"));
 }
 
-void TestQuizSlots::chosenPathInUtf8() {
+void TestQuizSlots::chosenPathAsGiven() {
     QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("問題 集")));
     WriteBytes(Path("問題 集/地理.txt"), ExampleQuizFile());
     RecordingView v;
     QuizSlots s(&v);
-    QVERIFY(s.LoadChosenQuizFile(1, Path("問題 集/地理.txt")));
-    QCOMPARE(s.Slots[1].FileName, PathCp932("問題 集/地理.txt"));
+    QVERIFY(s.LoadQuizSlot(1, Path("問題 集/地理.txt"), true, true));
+    QCOMPARE(s.Slots[1].FileName, Path("問題 集/地理.txt"));
     QVERIFY(s.Slots[1].Used);
+    QVERIFY(s.SaveSlotList(Path("chosen.ini")).Ok);
+    std::string list = EmptyEntry() + "1\r\n" + PathCp932("問題 集/地理.txt") + "\r\n";
+    for (int i = 2; i < kSlotCount; ++i) list += EmptyEntry();
+    QCOMPARE(ReadBytes(Path("chosen.ini")), list);   // code page 932 in the list alone
 
-    // Not expressible in code page 932 (an emoji): rejected with a reason,
-    // the slot emptied.
+    // Not in code page 932 at all (an emoji): refused with the character
+    // named, the slot emptied.
     WriteBytes(Path("\xF0\x9F\x98\x80.txt"), ExampleQuizFile());
-    QVERIFY(!s.LoadChosenQuizFile(1, Path("\xF0\x9F\x98\x80.txt")));
+    QVERIFY(!s.LoadQuizSlot(1, Path("\xF0\x9F\x98\x80.txt"), true, true));
     QVERIFY(!s.Slots[1].Loaded);
     QCOMPARE(v.messages.size(), 1);
-    QVERIFY(v.messages[0].startsWith(kWarn + "\n"));
-    QVERIFY(v.messages[0].contains(QStringLiteral("コードページ932")));
+    QCOMPARE(v.messages[0], kWarn + "\n" +
+                                QStringLiteral("ファイルの場所（パス）の「\U0001F600」は、問題一覧（Shift_JIS）に"
+                                               "記録できない文字です。名前を変えてから選んでください"));
+    // Bytes that are no text at all.
+    const std::string notText = dir_.path().toStdString() + "/\xff.txt";
+    WriteBytes(notText, ExampleQuizFile());
+    QVERIFY(!s.LoadQuizSlot(1, notText, true, true));
+    QCOMPARE(v.messages.size(), 2);
+    QCOMPARE(v.messages[1], kWarn + "\n" + QStringLiteral("ファイルの場所（パス）が文字として読めないため、問題一覧に記録できません"));
+}
+
+// A name that code page 932 gives back unchanged is taken, its own file read
+// and its list line read back to the same file; any other is refused with
+// both characters named, whether or not its look-alike exists, and nothing
+// of it reaches the list.
+void TestQuizSlots::lookAlikeNames_data() { AddLookAlikeRows(); }
+
+void TestQuizSlots::lookAlikeNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, otherPresent);
+    QFETCH(bool, kept);
+    QFETCH(QString, changed);
+    QFETCH(QString, lookAlike);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(name).toStdString();
+    WriteBytes(path, Replace(ExampleQuizFile(), Cp932("日本の地理"), Cp932("選んだ方")));
+    if (otherPresent) WriteBytes(dir.filePath(other).toStdString(), Replace(ExampleQuizFile(), Cp932("日本の地理"), Cp932("似た名前の方")));
+    const std::string list = dir.filePath("drubo.ini").toStdString();
+
+    RecordingView v;
+    QuizSlots s(&v);
+    QCOMPARE(s.LoadQuizSlot(2, path, true, true), kept);
+    QVERIFY(s.SaveSlotList(list).Ok);
+    if (!kept) {
+        QVERIFY(!s.Slots[2].Loaded);
+        QCOMPARE(v.name[2], QStringLiteral("設定無し"));
+        QCOMPARE(v.messages, QStringList{kWarn + "\n" +
+                                         QStringLiteral("ファイルの場所（パス）の「%1」は、問題一覧（Shift_JIS）に記録すると"
+                                                        "「%2」に変わり、別のファイルを指してしまいます。名前を変えてから選んでください")
+                                             .arg(changed, lookAlike)});
+        std::string empty;
+        for (int i = 0; i < kSlotCount; ++i) empty += EmptyEntry();
+        QCOMPARE(ReadBytes(list), empty);
+        return;
+    }
+    QVERIFY(v.messages.isEmpty());
+    QCOMPARE(v.name[2], QStringLiteral("選んだ方（2問）"));
+    QCOMPARE(s.Slots[2].FileName, path);
+    // The list holds the code page 932 spelling, and reading it names the
+    // same file again.
+    QVERIFY(ReadBytes(list).find("1\r\n" + Cp932(path.c_str()) + "\r\n") != std::string::npos);
+    RecordingView again;
+    QuizSlots back(&again);
+    back.LoadSlotList(list);
+    QCOMPARE(back.Slots[2].FileName, path);
+    QCOMPARE(again.name[2], QStringLiteral("選んだ方（2問）"));
 }
 
 void TestQuizSlots::unstorablePathRejected() {
@@ -228,7 +294,7 @@ void TestQuizSlots::unstorablePathRejected() {
     WriteBytes(Path("a\nb.txt"), ExampleQuizFile());
     RecordingView v;
     QuizSlots s(&v);
-    QVERIFY(!s.LoadQuizSlot(0, PathCp932("a\nb.txt"), true, true));
+    QVERIFY(!s.LoadQuizSlot(0, Path("a\nb.txt"), true, true));
     QVERIFY(!s.Slots[0].Loaded);
     QCOMPARE(v.messages.size(), 1);
 }
@@ -280,8 +346,8 @@ void TestQuizSlots::longTitleAndPathHeldWhole() {
     const QString rel = longDir + "/" + longDir + "/q.txt";
     const std::string title = Cp932("とても長い題名") + std::string(200, 'T');
     WriteBytes(dir_.filePath(rel).toStdString(), title + "\n" + "q\na\nb\nc\nd\ne\n");
-    const std::string path = Cp932(dir_.filePath(rel).toUtf8().constData());
-    QVERIFY(path.size() > 255);
+    const std::string path = dir_.filePath(rel).toStdString();
+    QVERIFY(Cp932(path.c_str()).size() > 255);
     QuizSlots s;
     QVERIFY(s.LoadQuizSlot(6, path, false, true));
     QCOMPARE(s.Slots[6].FileName, path);
@@ -308,6 +374,59 @@ void TestQuizSlots::staleFileDroppedSilently() {
     std::string empty;
     for (int i = 0; i < kSlotCount; ++i) empty += EmptyEntry();
     QCOMPARE(ReadBytes(Path("stale.ini")), empty);
+}
+
+void TestQuizSlots::listPathNotCodePage932() {
+    // A path line whose bytes are not code page 932 names no file: the slot
+    // starts empty, silently, as it always did.
+    // A lead byte without its trail byte; a file of those very bytes exists
+    // and is not opened.
+    const std::string raw = dir_.path().toStdString() + "/q\x81";
+    WriteBytes(raw, ExampleQuizFile());
+    std::string list = "1\r\n" + raw + "\r\n";
+    for (int i = 1; i < kSlotCount; ++i) list += EmptyEntry();
+    WriteBytes(Path("broken.ini"), list);
+    RecordingView v;
+    QuizSlots s(&v);
+    s.LoadSlotList(Path("broken.ini"));
+    QVERIFY(!s.Slots[0].Loaded);
+    QCOMPARE(v.name[0], QStringLiteral("設定無し"));
+    QVERIFY(v.messages.isEmpty());
+}
+
+// A path line names the file its code page 932 text spells, as lists were
+// always read; the slot holds that file's path as the file system spells it.
+void TestQuizSlots::listWrittenBeforeReadsAsBefore_data() {
+    QTest::addColumn<std::string>("line");      // the name's bytes in the list
+    QTest::addColumn<QString>("file");          // the file it names
+    QTest::addColumn<std::string>("written");   // the name's bytes when written again
+    QTest::newRow("wave dash row") << std::string("\x81\x60.txt") << QStringLiteral("～.txt") << std::string("\x81\x60.txt");
+    QTest::newRow("half-width kana") << std::string("\xb1\xb2.txt") << QStringLiteral("ｱｲ.txt") << std::string("\xb1\xb2.txt");
+    QTest::newRow("kanji") << std::string("\x92\x6e\x97\x9d.txt") << QStringLiteral("地理.txt") << std::string("\x92\x6e\x97\x9d.txt");
+    // The NEC row of a character code page 932 holds twice: the same file,
+    // written back in the character's first spelling.
+    QTest::newRow("NEC row 13 duplicate") << std::string("\x87\x9a.txt") << QStringLiteral("∵.txt") << std::string("\x81\xe6.txt");
+}
+
+void TestQuizSlots::listWrittenBeforeReadsAsBefore() {
+    QFETCH(std::string, line);
+    QFETCH(QString, file);
+    QFETCH(std::string, written);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    WriteBytes(dir.filePath(file).toStdString(), ExampleQuizFile());
+    std::string list = "1\r\n" + folder + line + "\r\n";
+    for (int i = 1; i < kSlotCount; ++i) list += EmptyEntry();
+    const std::string listPath = folder + "drubo.ini";
+    WriteBytes(listPath, list);
+    RecordingView v;
+    QuizSlots s(&v);
+    s.LoadSlotList(listPath);
+    QVERIFY(s.Slots[0].Loaded && s.Slots[0].Used);
+    QCOMPARE(QString::fromStdString(s.Slots[0].FileName), dir.filePath(file));
+    QCOMPARE(v.name[0], QStringLiteral("日本の地理（2問）"));
+    QVERIFY(s.SaveSlotList(listPath).Ok);
+    QCOMPARE(ReadBytes(listPath).substr(0, 3 + folder.size() + written.size()), "1\r\n" + folder + written);
 }
 
 void TestQuizSlots::handEditedList_data() {

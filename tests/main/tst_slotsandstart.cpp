@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "../library/LookAlikeNames.h"
 #include "Cp932.h"
 #include "MainTestSupport.h"
 
@@ -50,6 +51,8 @@ private slots:
     void toggleTwiceAndClear();
     void rejectedFileEmptiesSlot_data();
     void rejectedFileEmptiesSlot();
+    void lookAlikeNamesChosen_data();
+    void lookAlikeNamesChosen();
     void cancelChangesNothing();
     void sameFileInTwoSlotsCountsTwice();
     void slotListReadAtStart();
@@ -96,7 +99,7 @@ void TestSlotsAndStart::validFileFillsSlot() {
     QCOMPARE(w.Slots().QuizTotal, 2);
     QCOMPARE(Control<QLabel>(w, "Label_Outline1")->text(), QStringLiteral("出題問題数‥‥2問"));
     QVERIFY(w.Slots().Slots[3].Used);
-    QCOMPARE(QString::fromStdString(Cp932ToUtf8(w.Slots().Slots[3].FileName)), examplePath_);
+    QCOMPARE(QString::fromStdString(w.Slots().Slots[3].FileName), examplePath_);
     QVERIFY(log.entries.isEmpty());
     for (int k = 0; k < 10; ++k)
         if (k != 3) QCOMPARE(w.FileNameButton(k)->text(), QStringLiteral("設定無し"));
@@ -138,20 +141,25 @@ void TestSlotsAndStart::toggleTwiceAndClear() {
 void TestSlotsAndStart::rejectedFileEmptiesSlot_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");   // the line under the warning; empty: any
     // 7 record lines: not whole records of six.
     QTest::newRow("broken records") << QStringLiteral("broken.txt")
-                                    << QByteArray(Utf8ToCp932("題\n問\n正\n誤\n誤\n誤\n誤\n余り\n").value().c_str());
-    QTest::newRow("empty file") << QStringLiteral("empty.txt") << QByteArray();
+                                    << QByteArray(Utf8ToCp932("題\n問\n正\n誤\n誤\n誤\n誤\n余り\n").value().c_str()) << QString();
+    QTest::newRow("empty file") << QStringLiteral("empty.txt") << QByteArray() << QStringLiteral("ファイルが空です");
     // A valid file whose path has no spelling in code page 932.
-    QTest::newRow("path outside code page 932") << QStringLiteral("지리.txt") << QByteArray(ExampleFileBytes().c_str());
-    QTest::newRow("missing file") << QStringLiteral("") << QByteArray();
+    QTest::newRow("path outside code page 932") << QStringLiteral("지리.txt") << QByteArray(ExampleFileBytes().c_str()) << QString();
+    // The common failures in Japanese, without the system's English.
+    QTest::newRow("missing file") << QStringLiteral("") << QByteArray() << QStringLiteral("ファイルが見つかりません");
+    QTest::newRow("folder") << QStringLiteral("/") << QByteArray() << QStringLiteral("ファイルではなくフォルダです");
 }
 
 void TestSlotsAndStart::rejectedFileEmptiesSlot() {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
     const QString path = fileName.isEmpty() ? QDir::current().filePath(QStringLiteral("nowhere.txt"))
-                                            : WriteBytes(fileName, bytes.toStdString());
+                         : fileName == "/" ? QDir::currentPath()
+                                           : WriteBytes(fileName, bytes.toStdString());
     TForm_Main w;
     MessageLog log;
     log.attach(w);
@@ -166,11 +174,52 @@ void TestSlotsAndStart::rejectedFileEmptiesSlot() {
     const QStringList lines = log.entries[0].second.split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), kRejected);
     QVERIFY2(lines.size() >= 2 && !lines[1].isEmpty(), "a reason line follows");
+    if (!reason.isEmpty()) QCOMPARE(lines.mid(1).join('\n'), reason);
     QCOMPARE(w.FileUsedButton(5)->text(), QStringLiteral("未出題"));
     QVERIFY(!w.FileUsedButton(5)->isEnabled());
     QCOMPARE(w.FileNameButton(5)->text(), QStringLiteral("設定無し"));
     QCOMPARE(w.Slots().QuizTotal, 0);
     QVERIFY(!w.Slots().Slots[5].Loaded);
+}
+
+// A chosen name goes to the slot as the file system spells it. One that the
+// slot list could not give back unchanged is refused at once with both
+// characters named, whether or not its look-alike exists; the look-alike is
+// never read in its place.
+void TestSlotsAndStart::lookAlikeNamesChosen_data() { AddLookAlikeRows(); }
+
+void TestSlotsAndStart::lookAlikeNamesChosen() {
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(bool, otherPresent);
+    QFETCH(bool, kept);
+    QFETCH(QString, changed);
+    QFETCH(QString, lookAlike);
+    const std::string chosenBytes =
+        Utf8ToCp932("選んだ方\n日本でいちばん高い山は？\n富士山\n北岳\n奥穂高岳\n間ノ岳\n槍ヶ岳\n").value();
+    const QString path = WriteBytes(name, chosenBytes);
+    if (otherPresent) WriteBytes(other, ExampleFileBytes());
+    TForm_Main w;
+    MessageLog log;
+    log.attach(w);
+    w.SetFileChooser([path] { return path; });
+    QTest::mouseClick(w.FileNameButton(4), Qt::LeftButton);
+    if (kept) {
+        QVERIFY(log.entries.isEmpty());
+        QCOMPARE(w.FileNameButton(4)->text(), QStringLiteral("選んだ方（1問）"));
+        QCOMPARE(QString::fromStdString(w.Slots().Slots[4].FileName), path);
+        QCOMPARE(w.Slots().QuizTotal, 1);
+    } else {
+        QCOMPARE(log.texts(), QStringList{kRejected + "\n" +
+                                          QStringLiteral("ファイルの場所（パス）の「%1」は、問題一覧（Shift_JIS）に記録すると"
+                                                         "「%2」に変わり、別のファイルを指してしまいます。名前を変えてから選んでください")
+                                              .arg(changed, lookAlike)});
+        QCOMPARE(w.FileNameButton(4)->text(), QStringLiteral("設定無し"));
+        QVERIFY(!w.Slots().Slots[4].Loaded);
+        QCOMPARE(w.Slots().QuizTotal, 0);
+    }
+    QFile::remove(path);
+    QFile::remove(QDir::current().filePath(other));
 }
 
 void TestSlotsAndStart::cancelChangesNothing() {
