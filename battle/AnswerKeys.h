@@ -20,5 +20,7 @@ struct AnswerKey {
 std::optional<AnswerKey> LookupAnswerKey(uint8_t key);
 
 // The code page 932 byte of a typed character: ASCII as it is, half-width
-// katakana U+FF61..U+FF9F as 0xA1..0xDF. Empty for anything else.
+// katakana U+FF61..U+FF9F as 0xA1..0xDF, and a full-width katakana that has
+// a half-width form (チ U+30C1 as ﾁ, 0xC1) as that form's byte. Empty for
+// anything else.
 std::optional<uint8_t> KeyByteFromCodePoint(char32_t c);

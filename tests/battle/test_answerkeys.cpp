@@ -63,6 +63,30 @@ private slots:
         QCOMPARE(key->Answer, answer);
     }
 
+    // With kana lock on, X11 types the full-width form of a kana: each full-width
+    // katakana counts as the half-width one it stands for.
+    void fullWidthKatakana_data() {
+        QTest::addColumn<int>("halfWidth");
+        for (char16_t c = 0xFF66; c <= 0xFF9D; ++c)
+            QTest::addRow("U+%04X", unsigned(c)) << int(c);
+    }
+    void fullWidthKatakana() {
+        QFETCH(int, halfWidth);
+        const QString full = QString(QChar(halfWidth)).normalized(QString::NormalizationForm_KC);
+        QCOMPARE(full.size(), 1);
+        QVERIFY(full.at(0).unicode() >= 0x30A1 && full.at(0).unicode() <= 0x30FC);
+        const auto expected = KeyByteFromCodePoint(static_cast<char32_t>(halfWidth));
+        QVERIFY(expected.has_value());
+        QCOMPARE(KeyByteFromCodePoint(full.at(0).unicode()), expected);
+    }
+
+    void otherFullWidthFormsAreNoKeys() {
+        // Voiced kana have no one-character half-width form; hiragana and
+        // full-width letters are not what any key types.
+        for (char32_t c : {U'ガ', U'ヴ', U'ヰ', U'ヱ', U'ヵ', U'ヶ', U'ゃ', U'ち', U'Ａ', U'；', U'・'})
+            QVERIFY2(!KeyByteFromCodePoint(c), qPrintable(QString::number(c, 16)));
+    }
+
     void halfWidthKanaBytes() {
         QCOMPARE(*KeyByteFromCodePoint(0xFF61), uint8_t(0xA1));
         QCOMPARE(*KeyByteFromCodePoint(0xFF9F), uint8_t(0xDF));

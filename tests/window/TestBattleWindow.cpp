@@ -425,6 +425,11 @@ void TestBattleWindow::keys_data() {
     QTest::newRow("semicolon") << int(Qt::Key_Semicolon) << QStringLiteral(";") << false << 2;
     QTest::newRow("kana ri") << int(Qt::Key_unknown) << QString(QChar(0xFF98)) << false << 2;
     QTest::newRow("digit 5") << int(Qt::Key_5) << QStringLiteral("5") << false << 3;
+    // Kana lock on X11 types full-width katakana.
+    QTest::newRow("kana lock chi") << int(Qt::Key_unknown) << QStringLiteral("チ") << false << 0;
+    QTest::newRow("kana lock n") << int(Qt::Key_unknown) << QStringLiteral("ン") << false << 1;
+    QTest::newRow("kana lock re") << int(Qt::Key_unknown) << QStringLiteral("レ") << false << 2;
+    QTest::newRow("kana lock nu (digit 1) is no key") << int(Qt::Key_unknown) << QStringLiteral("ヌ") << false << -1;
     QTest::newRow("held key repeats nothing") << int(Qt::Key_A) << QStringLiteral("a") << true << -1;
     QTest::newRow("x is no key") << int(Qt::Key_X) << QStringLiteral("x") << false << -1;
     QTest::newRow("hiragana is no key") << int(Qt::Key_unknown) << QStringLiteral("ち") << false << -1;
