@@ -34,7 +34,7 @@ QString AppTitle() { return QString::fromUtf8(kAppTitle); }
 }  // namespace
 
 TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlots& quizSlots)
-    : QObject(&window), window_(window), random_(StdRandom::SeedFromCalendarTime()) {
+    : QObject(&window), window_(window), random_(StdRandom::Fresh()) {
     sound_ = new QtSoundPlayer(&window);
     screen_ = std::make_unique<TBattleScreen>(
         window, [this](const std::string& text) { ShowMessage(text); }, [this] { RequestClose(); });

@@ -119,6 +119,7 @@ private slots:
     void lostQuestionFileClosesAfterMessage();
     void soundProblemToldOnce();
     void ticksFollowTheClock();
+    void battlesStartedTogetherDrawApart();
 };
 
 void TestBattleWindow::initTestCase() {
@@ -583,6 +584,22 @@ void TestBattleWindow::ticksFollowTheClock() {
     b.clock.now = 0xFFFFFFF0u + 51;
     b.host->OnTickTimer();
     QCOMPARE(ticks, 3);
+}
+
+void TestBattleWindow::battlesStartedTogetherDrawApart() {
+    Battle first(allFour_, questions_);
+    Battle second(allFour_, questions_);
+    auto draws = [](BattleEngine& e) {
+        QStringList seen;
+        for (int n = 0; n < 8; ++n) {
+            e.DrawQuestion();
+            QString line = QString::fromStdString(Cp932ToUtf8(e.QuizText));
+            for (const std::string& answer : e.AnswerText) line += u'|' + QString::fromStdString(Cp932ToUtf8(answer));
+            seen << line;
+        }
+        return seen;
+    };
+    QVERIFY(draws(first.engine()) != draws(second.engine()));
 }
 
 int main(int argc, char** argv) {
