@@ -90,7 +90,12 @@ void TBattleScreen::SetProgressPosition(const std::string& progressBar, int posi
     // Like the window system's progress bar, a position outside the range
     // stops at its end (Qt would ignore it and keep the old one).
     QProgressBar& bar = ControlAs<QProgressBar>(progressBar, "a position");
+    const int before = bar.value();
     bar.setValue(std::clamp(position, bar.minimum(), bar.maximum()));
+    // QProgressBar repaints only when it judges a change big enough to see,
+    // and for a tall narrow bar it misjudges: the bar would move in jumps of
+    // about ten pixels. Every change of the value is shown.
+    if (bar.value() != before) bar.update();
 }
 
 void TBattleScreen::FillBox(const std::string& paintBox, int x0, int x1, uint32_t color) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,7 @@ private slots:
     void lostQuestionFileClosesAfterMessage();
     void soundProblemToldOnce();
     void ticksFollowTheClock();
+    void timerBarsMoveEveryTick();
     void battlesStartedTogetherDrawApart();
 };
 
@@ -584,6 +586,44 @@ void TestBattleWindow::ticksFollowTheClock() {
     b.clock.now = 0xFFFFFFF0u + 51;
     b.host->OnTickTimer();
     QCOMPARE(ticks, 3);
+}
+
+void TestBattleWindow::timerBarsMoveEveryTick() {
+    TGameSettings settings;
+    settings.AnswerTime = 10;
+    Battle b(settings, questions_);
+    QVERIFY(QTest::qWaitForWindowExposed(b.window));
+    QVERIFY(b.stepTo(12));
+    QScreen* screen = b.window->screen();
+    int moves = 0;
+    QImage previous;
+    for (int tick = 0; tick < 12; ++tick) {
+        b.engine().Step();   // one countdown step: 50 ms less
+        QCoreApplication::processEvents();
+        for (const char* name : {"ProgressBar_TimerCount1", "ProgressBar_TimerCount2"}) {
+            auto* bar = b.control<QProgressBar>(name);
+            // What the window shows now, against what the bar draws for its
+            // value; inside its rounded border, where the flames show through.
+            const QRect onWindow(bar->mapTo(b.window, QPoint(0, 0)), bar->size());
+            const QRect inside = bar->rect().adjusted(2, 2, -2, -2);
+            const QImage shown = screen->grabWindow(b.window->winId(), onWindow.x(), onWindow.y(), onWindow.width(),
+                                                    onWindow.height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32)
+                                     .copy(inside);
+            const QImage current = bar->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inside);
+            QVERIFY2(shown == current, qPrintable(QStringLiteral("%1 at %2 of %3 not shown")
+                                                      .arg(QLatin1String(name))
+                                                      .arg(bar->value())
+                                                      .arg(bar->maximum())));
+        }
+        // The bar itself moves on.
+        const QImage drawn = b.control<QProgressBar>("ProgressBar_TimerCount1")->grab().toImage();
+        if (!previous.isNull() && drawn != previous) ++moves;
+        previous = drawn;
+    }
+    // 136 pixels for 10 s: about two pixels every three ticks.
+    QVERIFY2(moves >= 6, qPrintable(QStringLiteral("%1 moves").arg(moves)));
 }
 
 void TestBattleWindow::battlesStartedTogetherDrawApart() {
