@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// Every pacing constant of the battle in one place.
+// Every pacing and layout constant of the battle in one place.
 namespace BattleConstants {
 
 inline constexpr uint32_t kTickIntervalMs = 50;        // a tick runs when MORE than this has passed
@@ -26,6 +26,9 @@ inline constexpr int kVitalityBoxHeight = 7;
 
 inline constexpr int kQuestionRowBytes = 40;
 inline constexpr int kQuestionRows = 3;
+
+// The battle window's layout marks its auto-size labels with this property.
+inline constexpr char kAutoSizeProperty[] = "autoSize";
 
 inline constexpr int kReadyFontPoints = 48;
 inline constexpr int kReadySmallFontPoints = 24;

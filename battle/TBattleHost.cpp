@@ -89,20 +89,21 @@ bool TBattleHost::Guarded(F&& call) {
     return ok;
 }
 
-void TBattleHost::ShowError(const QString& text) {
+void TBattleHost::ShowBox(QMessageBox::Icon icon, const QString& text) {
+    // No tick may run while the box is open, even though its event loop runs
+    // inside the step or key press that opened it. Its text may hold a file
+    // name or a file's words: shown as they are, never read as markup.
     timer_.stop();
-    QMessageBox::critical(&window_, AppTitle(), text);
+    QMessageBox box(icon, AppTitle(), text, QMessageBox::Ok, &window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     ResumeTicks();
 }
 
+void TBattleHost::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+
 void TBattleHost::ShowMessage(const std::string& text) {
-    // No tick may run while the box is open, even though its event loop runs
-    // inside the step or key press that opened it.
-    timer_.stop();
-    QMessageBox box(QMessageBox::NoIcon, AppTitle(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    QMessageBox::Ok, &window_);
-    box.exec();
-    ResumeTicks();
+    ShowBox(QMessageBox::NoIcon, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TBattleHost::RequestClose() {
@@ -196,6 +197,7 @@ void TBattleHost::ShowSoundProblem(const QString& problem) {
     problemLine_ = new QLabel(&window_);
     problemLine_->setObjectName(QString::fromLatin1(kSoundProblemName));
     problemLine_->setGeometry(kSoundProblemLeft, kSoundProblemTop, kSoundProblemWidth, kSoundProblemHeight);
+    problemLine_->setTextFormat(Qt::PlainText);
     problemLine_->setWordWrap(true);
     problemLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     problemLine_->setFocusPolicy(Qt::NoFocus);

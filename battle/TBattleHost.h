@@ -1,4 +1,5 @@
 #pragma once
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -58,6 +59,7 @@ protected:
 private:
     template <class F>
     bool Guarded(F&& call);
+    void ShowBox(QMessageBox::Icon icon, const QString& text);
     void ShowError(const QString& text);
     void ShowMessage(const std::string& text);
     void RequestClose();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "TFitLabel.h"
 #include "TPaintBox.h"
 
 namespace {
@@ -52,7 +53,14 @@ QColor TBattleScreen::ToQColor(uint32_t color, const QPalette& palette) {
 }
 
 void TBattleScreen::SetCaption(const std::string& control, const std::string& text) {
-    ControlAs<QLabel>(control, "a caption").setText(Q(text));
+    // Captions are shown as they are, never read as markup.
+    QLabel& label = ControlAs<QLabel>(control, "a caption");
+    if (auto* fit = qobject_cast<TFitLabel*>(&label)) {
+        fit->SetText(Q(text));
+    } else {
+        label.setTextFormat(Qt::PlainText);
+        label.setText(Q(text));
+    }
 }
 
 void TBattleScreen::SetVisible(const std::string& control, bool visible) {

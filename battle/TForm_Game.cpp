@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "BattleConstants.h"
 #include "Fonts.h"
 #include "MainConstants.h"
 #include "TBattleHost.h"
+#include "TFitLabel.h"
 #include "ui_TForm_Game.h"
 
 struct TForm_Game::Impl {
@@ -21,6 +23,11 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlots& quizSlots
         d_->ui.setupUi(this);
         ApplyLayoutFontSizes(this);
         setFixedSize(size());
+        // The layout's auto-size labels follow their text, as their captions
+        // grow at run time ("10連", "100％") and the faces differ from the
+        // ones the layout was measured with.
+        for (TFitLabel* label : findChildren<TFitLabel*>())
+            if (label->property(BattleConstants::kAutoSizeProperty).toBool()) label->GrowFromLayoutWidth();
         setAttribute(Qt::WA_DeleteOnClose);
         // Keys belong to the window alone: no control may take the focus.
         setFocusPolicy(Qt::StrongFocus);

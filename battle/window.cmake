@@ -4,6 +4,7 @@ add_library(drubo_battle_window STATIC
   TBattleHost.cpp TBattleHost.h
   TBattleScreen.cpp TBattleScreen.h
   TPaintBox.cpp TPaintBox.h
+  TFitLabel.cpp TFitLabel.h
   QtClock.cpp QtClock.h
 )
 set_target_properties(drubo_battle_window PROPERTIES AUTOMOC ON AUTOUIC ON)

@@ -4,21 +4,27 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
 #include "BattleEngine.h"
 #include "Cp932.h"
+#include "Fonts.h"
 #include "QtSoundPlayer.h"
 #include "TBattleHost.h"
+#include "TFitLabel.h"
 #include "TForm_Game.h"
 #include "TPaintBox.h"
 
@@ -88,6 +94,140 @@ struct ModalProbe {
     }
 };
 
+// Every pixel that any text touches at all counts as ink.
+QRect InkBounds(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The size of a text's ink drawn whole, unclipped, at a scale across and down.
+QSize ReferenceInk(const QString& text, const QFont& font, QSizeF scale) {
+    const QFontMetricsF fm(font);
+    QImage image(int(fm.horizontalAdvance(text) + 4 * fm.height()), int(4 * fm.height()),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.translate(2 * fm.height(), 2 * fm.height());
+    p.scale(scale.width(), scale.height());
+    p.drawText(QPointF(0, 0), text);
+    p.end();
+    return InkBounds(image).size();
+}
+
+// What a player sees of a label's text: the pixels of the window that change
+// when the text is taken away, in the label's coordinates.
+QRect VisibleInk(QWidget* window, QLabel* label) {
+    const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
+    const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QString text = label->text();
+    label->setText(QString());
+    const QImage without = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    label->setText(text);
+    QImage difference(with.size(), QImage::Format_ARGB32);
+    difference.fill(Qt::transparent);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) difference.setPixel(x, y, 0xFF000000u);
+    return InkBounds(difference);
+}
+
+// The same text drawn by a plain label with the same looks and size.
+QImage AsPlainLabel(const QLabel* label) {
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFrameShape(label->frameShape());
+    plain.setFrameShadow(label->frameShadow());
+    plain.setLineWidth(label->lineWidth());
+    plain.setMidLineWidth(label->midLineWidth());
+    plain.setAlignment(label->alignment());
+    plain.setIndent(label->indent());
+    plain.setMargin(label->margin());
+    // Everything the label inherits, taken as its own.
+    QFont font = label->font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    plain.setFont(font);
+    QPalette palette = label->palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    plain.setPalette(palette);
+    plain.setAutoFillBackground(label->autoFillBackground());
+    plain.resize(label->size());
+    plain.setText(label->text());
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    plain.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+QImage AsDrawn(QLabel* label) {
+    QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
+// A library of one used slot, holding a question file written from UTF-8
+// lines in code page 932.
+QuizSlots OneFileSlots(const QString& path, const char* utf8Lines, int questions) {
+    const auto bytes = Utf8ToCp932(utf8Lines);
+    QFile f(path);
+    if (!bytes || !f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write a question file");
+    f.write(bytes->data(), static_cast<qint64>(bytes->size()));
+    f.close();
+    QuizSlots quizSlots;
+    TQuizSlot& slot = quizSlots.Slots[0];
+    slot.Loaded = true;
+    slot.Used = true;
+    slot.QuizCount = questions;
+    slot.Title = *Utf8ToCp932("問題");
+    slot.FileName = path.toStdString();
+    quizSlots.QuizTotal = questions;
+    return quizSlots;
+}
+
+// The label's text is on screen whole: the window shows all the ink the
+// label draws, that ink lies inside the label's frame, and it is the ink of
+// the whole text at the scale the label draws it at.
+void VerifySeenWhole(QWidget* window, TFitLabel* label) {
+    const QString what = label->objectName() + QLatin1String(" \"") + label->text() + QLatin1String("\"");
+    const QRect visible = VisibleInk(window, label);
+    const QRect drawn = label->TextInk();
+    auto show = [](QRect r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(!visible.isNull(), qPrintable(what));
+    QVERIFY2(visible == drawn, qPrintable(what + QStringLiteral(": seen %1, drawn %2").arg(show(visible), show(drawn))));
+    QVERIFY2(label->contentsRect().contains(visible),
+             qPrintable(what + QStringLiteral(": ink %1 outside %2").arg(show(visible), show(label->contentsRect()))));
+    const QSize whole = ReferenceInk(label->text(), label->font(), label->TextScale());
+    QVERIFY2(std::abs(visible.width() - whole.width()) <= 1 && std::abs(visible.height() - whole.height()) <= 1,
+             qPrintable(what + QStringLiteral(": ink %1, whole text %2x%3 at scale %4 x %5")
+                                   .arg(show(visible))
+                                   .arg(whole.width())
+                                   .arg(whole.height())
+                                   .arg(label->TextScale().width())
+                                   .arg(label->TextScale().height())));
+    QVERIFY2(label->parentWidget()->contentsRect().contains(label->geometry()), qPrintable(what));
+}
+
+// How a label draws a text the rules put on screen.
+enum Drawn {
+    AsLaidOut,   // exactly as a plain label of its size draws it
+    FullSize,    // at full size, perhaps moved
+    Condensed,   // full height, narrower across
+    Smaller,     // smaller both ways, perhaps narrower still
+    Whole,       // any way that shows it whole
+};
+
 }  // namespace
 
 class TestBattleWindow : public QObject {
@@ -120,6 +260,9 @@ private slots:
     void lostQuestionFileClosesAfterMessage();
     void soundProblemToldOnce();
     void ticksFollowTheClock();
+    void textSeenWhole_data();
+    void textSeenWhole();
+    void fileTextShownAsWritten();
     void timerBarsMoveEveryTick();
     void battlesStartedTogetherDrawApart();
 };
@@ -210,7 +353,18 @@ void TestBattleWindow::layout() {
     QWidget* c = found.first();
     QVERIFY(c->parentWidget());
     QCOMPARE(c->parentWidget()->objectName(), parent);
-    QCOMPARE(c->geometry(), geometry);
+    // The auto-size labels of the layout keep their place and height and may
+    // be wider, to fit their text; every other control keeps its size.
+    static const QRegularExpression autoSize(
+        QStringLiteral("^(Label_Game_Player\\d_\\d|Label_Combo\\d|Label_CorrectRate\\d|Label_Ready)$"));
+    const bool grows = autoSize.match(name).hasMatch();
+    QCOMPARE(c->property("autoSize").toBool(), grows);
+    QCOMPARE(c->pos(), geometry.topLeft());
+    QCOMPARE(c->height(), geometry.height());
+    if (grows)
+        QVERIFY2(c->width() >= geometry.width(), qPrintable(QString::number(c->width())));
+    else
+        QCOMPARE(c->width(), geometry.width());
     QCOMPARE(c->isHidden(), hidden);
     QCOMPARE(c->font().pixelSize(), fontPixels);
     QCOMPARE(c->font().bold(), bold);
@@ -588,6 +742,123 @@ void TestBattleWindow::ticksFollowTheClock() {
     QCOMPARE(ticks, 3);
 }
 
+void TestBattleWindow::textSeenWhole_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");   // 0: the layout's font
+    QTest::addColumn<int>("drawn");
+    auto row = [](const char* control, const char* text, int drawn, int points = 0) {
+        QTest::addRow("%s %s", control, text) << QString::fromLatin1(control) << QString::fromUtf8(text) << points
+                                              << drawn;
+    };
+    for (const char* combo : {"0連", "1連", "10連", "100連"}) row("Label_Combo1", combo, AsLaidOut);
+    // The largest count: wider than the panel leaves room for.
+    row("Label_Combo1", "32767連", Condensed);
+    for (const char* rate : {"---％", "0％", "66％", "100％"}) row("Label_CorrectRate4", rate, AsLaidOut);
+    row("Label_Game_Player2_1", "連続正解数", AsLaidOut);
+    row("Label_Game_Player2_2", "正答率", AsLaidOut);
+    row("Label_Game_Player2_3", "：", AsLaidOut);
+    // A plain label would cut the top row of pixels off "リ".
+    row("Label_Ready", "スペースorリターンで再戦   ESCで戦域離脱", FullSize);
+    row("Panel_Game_Player1_", "Player1", Smaller);
+    row("Panel_Game_Player2_", "Player2", Smaller);
+    row("Panel_Game_Player3_", "Player3", Smaller);
+    row("Panel_Game_Player4_", "Player4", Smaller);
+    row("Panel_GAMEOVER", "時 間 切 れ", Smaller);
+    row("Panel_GAMEOVER", "全  滅", Smaller);
+    row("Panel_Game_QuizNumber", "第1問", AsLaidOut);
+    row("Panel_Game_QuizNumber", "第65535問", AsLaidOut);
+    // Twenty full-width characters: 40 bytes, a full row.
+    row("Label_Game_Quiz1", "東西南北春夏秋冬上下左右前後内外天地日月", Condensed);
+    row("Label_Game_Quiz2", "あいうえおかきくけこさしすせそたちつてと", AsLaidOut);
+    // Twenty-one: the third row can take 42 bytes.
+    row("Label_Game_Quiz3", "東西南北春夏秋冬上下左右前後内外天地日月星", Condensed);
+    row("Label_Game_Quiz1", "Quiz: gjpqy 問題？", Whole);
+    row("Label_Game_Answer1", "１：富士山", AsLaidOut);
+    row("Label_Game_Answer5", "５：東西南北春夏秋冬上下左右前後内外天地日月", Condensed);
+    row("Label_Game_Answer3", "３：ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺａｂｃｄｅｆｇｈｉｊ", Condensed);
+    row("Panel_Ready", "Ready?", AsLaidOut);
+    row("Panel_Ready", "それまで！", AsLaidOut);
+    row("Panel_Ready", "勝負あった！", AsLaidOut);
+    row("Panel_Ready", "そして誰もいなくなった．．．", Whole, 24);
+    row("Panel_ShowDamage2", "1000 Damage", Whole);
+    row("Panel_ShowDamage2", "12 Cure", Whole);
+    row("Panel_ShowDamage2", "休戦中", Whole);
+    row("Panel_Dead3", "病 死", Whole);
+    row("Panel_Dead3", "99勝", Whole);
+}
+
+void TestBattleWindow::textSeenWhole() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QFETCH(int, drawn);
+    Battle b(allFour_, empty_);
+    const QByteArray name = control.toLatin1();
+    auto* label = b.control<TFitLabel>(name.constData());
+    QVERIFY(label);
+    const QRect layout = label->geometry();
+    // Only what the player would see around it: the ready panel covers the
+    // question and answers until a round starts.
+    if (!control.contains(QLatin1String("Ready"))) b.control("Panel_Ready")->hide();
+    for (QWidget* w = label; w != b.window; w = w->parentWidget()) w->show();
+    if (points) b.host->Screen().SetFontPointSize(name.toStdString(), points);
+    b.host->Screen().SetCaption(name.toStdString(), text.toStdString());
+    QCOMPARE(label->text(), text);
+
+    VerifySeenWhole(b.window, label);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(label->pos(), layout.topLeft());
+    QCOMPARE(label->height(), layout.height());
+    if (!label->Grows()) QCOMPARE(label->width(), layout.width());
+    const QSizeF scale = label->TextScale();
+    switch (drawn) {
+    case AsLaidOut:
+        QCOMPARE(scale, QSizeF(1, 1));
+        QVERIFY(AsDrawn(label) == AsPlainLabel(label));
+        break;
+    case FullSize: QCOMPARE(scale, QSizeF(1, 1)); break;
+    case Condensed:
+        QCOMPARE(scale.height(), 1.0);
+        QVERIFY2(scale.width() < 1 && scale.width() > 0.5, qPrintable(QString::number(scale.width())));
+        break;
+    case Smaller:
+        QVERIFY2(scale.height() < 1 && scale.height() > 0.6, qPrintable(QString::number(scale.height())));
+        QVERIFY(scale.width() <= scale.height());
+        break;
+    default: break;
+    }
+}
+
+void TestBattleWindow::fileTextShownAsWritten() {
+    const QuizSlots markup = OneFileSlots(dir_.filePath(QStringLiteral("markup.txt")),
+                                          "タグの問題\r\n"
+                                          "改行タグ<br>の意味は？\r\n"
+                                          "<br>\r\n&lt;\r\n<b>太字</b>\r\na&b\r\n12 &amp; 34\r\n",
+                                          1);
+    Battle b(allFour_, markup);
+    QVERIFY(b.stepTo(12));
+    b.control("Panel_Ready")->hide();
+    for (auto* label : b.window->findChildren<QLabel*>())
+        if (label->pixmap().isNull()) QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+    auto* question = b.control<TFitLabel>("Label_Game_Quiz1");
+    QCOMPARE(question->text(), QStringLiteral("改行タグ<br>の意味は？"));
+    VerifySeenWhole(b.window, question);
+    if (QTest::currentTestFailed()) return;
+    QStringList answers;
+    for (int n = 1; n <= 5; ++n) {
+        auto* answer = b.control<TFitLabel>(qPrintable(QStringLiteral("Label_Game_Answer%1").arg(n)));
+        QVERIFY(answer->text().startsWith(QString(QChar(0xFF10 + n)) + QStringLiteral("：")));
+        answers << answer->text().mid(2);
+        VerifySeenWhole(b.window, answer);
+        if (QTest::currentTestFailed()) return;
+    }
+    answers.sort();
+    QStringList written = {"<br>", "&lt;", "<b>太字</b>", "a&b", "12 &amp; 34"};
+    written.sort();
+    QCOMPARE(answers, written);
+}
+
 void TestBattleWindow::timerBarsMoveEveryTick() {
     TGameSettings settings;
     settings.AnswerTime = 10;
@@ -645,6 +916,8 @@ void TestBattleWindow::battlesStartedTogetherDrawApart() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(assets);
+    // The faces the program uses, so that text is measured as players see it.
+    InstallFontSubstitutions();
     TestBattleWindow test;
     return QTest::qExec(&test, argc, argv);
 }
