@@ -29,21 +29,27 @@ bool IsLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// Cuts code page 932 text into rows of at most `rowBytes` bytes without ever
-// splitting a double-byte character; a character that does not fit starts
-// the next row.
+// Cuts the first 120 bytes of code page 932 text into the three question
+// rows without splitting a double-byte character. Row r ends at or before
+// byte 40 × r of the text, so each row starts where a cut by bytes starts it,
+// except that a double-byte character lying across the end of row 1 or 2
+// moves whole to the next row; a row can so take 41 or 42 bytes. A
+// double-byte character whose first byte is the 120th stays whole on row 3:
+// every one of the 120 bytes is shown.
 std::array<std::string, kQuestionRows> CutQuestionRows(const std::string& text) {
     std::array<std::string, kQuestionRows> rows;
     size_t pos = 0;
-    for (auto& row : rows) {
+    for (int r = 0; r < kQuestionRows; ++r) {
+        const size_t limit = static_cast<size_t>(kQuestionRowBytes) * static_cast<size_t>(r + 1);
+        const bool lastRow = r + 1 == kQuestionRows;
         size_t end = pos;
-        while (end < text.size()) {
-            size_t charLen =
+        while (end < text.size() && end < limit) {
+            const size_t charLen =
                 IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
-            if (end + charLen - pos > static_cast<size_t>(kQuestionRowBytes)) break;
+            if (end + charLen > limit && !lastRow) break;
             end += charLen;
         }
-        row = text.substr(pos, end - pos);
+        rows[static_cast<size_t>(r)] = text.substr(pos, end - pos);
         pos = end;
     }
     return rows;

@@ -262,6 +262,8 @@ private slots:
     void ticksFollowTheClock();
     void textSeenWhole_data();
     void textSeenWhole();
+    void questionRowsKeepEveryByte_data();
+    void questionRowsKeepEveryByte();
     void fileTextShownAsWritten();
     void timerBarsMoveEveryTick();
     void battlesStartedTogetherDrawApart();
@@ -828,6 +830,46 @@ void TestBattleWindow::textSeenWhole() {
         break;
     default: break;
     }
+}
+
+void TestBattleWindow::questionRowsKeepEveryByte_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    const QByteArray kanji("\x93\x8c");   // 東
+    QTest::newRow("120 single bytes of 130") << QByteArray(130, 'a') << QByteArray(120, 'a');
+    QTest::newRow("60 double bytes") << kanji.repeated(60) << kanji.repeated(60);
+    QTest::newRow("a character across the end of row 1")
+        << QByteArray(39, 'a') + kanji.repeated(40) + "b" << QByteArray(39, 'a') + kanji.repeated(40) + "b";
+    // Row 1 ends early and row 2 too: row 3 takes 42 bytes, the last
+    // character whole although its second byte is the 121st.
+    QTest::newRow("the 120th byte opens a character")
+        << "a" + kanji.repeated(60) << "a" + kanji.repeated(60);
+    QTest::newRow("and more follows") << "a" + kanji.repeated(65) << "a" + kanji.repeated(60);
+    QTest::newRow("a character across the end of row 2")
+        << QByteArray(40, 'a') + QByteArray(39, 'b') + kanji.repeated(25)
+        << QByteArray(40, 'a') + QByteArray(39, 'b') + kanji.repeated(21);
+}
+
+void TestBattleWindow::questionRowsKeepEveryByte() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    Battle b(allFour_, questions_);
+    QVERIFY(b.stepTo(11));
+    b.control("Panel_Ready")->hide();
+    BattleEngine& e = b.engine();
+    e.QuizText = text.toStdString();
+    e.ShowQuestion();
+    QByteArray rows;
+    for (const char* name : {"Label_Game_Quiz1", "Label_Game_Quiz2", "Label_Game_Quiz3"}) {
+        auto* row = b.control<TFitLabel>(name);
+        const auto bytes = Utf8ToCp932(row->text().toStdString());
+        QVERIFY(bytes.has_value());
+        QVERIFY2(bytes->size() <= 42, name);
+        rows += QByteArray::fromStdString(*bytes);
+        if (!row->text().isEmpty()) VerifySeenWhole(b.window, row);
+        if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(rows, shown);
 }
 
 void TestBattleWindow::fileTextShownAsWritten() {
