@@ -1,16 +1,32 @@
 #include "QtSoundPlayer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QMetaObject>
-#include <QSoundEffect>
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 namespace {
 
 const char* const kCueFiles[] = {"question.wav", "correct.wav", "incorrect.wav", "hit.wav", "cong.wav"};
 const char kResourceFolder[] = "qrc:/sounds/";
+
+// The game's cues are 16-bit mono at 44100 Hz; stereo keeps a player's own
+// stereo cues. SDL converts each cue to this once, when it is decoded.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+// Frames SDL mixes at a time: a new cue starts within about two of these
+// (23 ms each). Smaller costs more wake-ups of the mixing thread, larger
+// delays the cue.
+constexpr int kMixFrames = 1024;
+// The one mixing channel: a cue replaces whatever it plays.
+constexpr int kCueChannel = 0;
+constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
+constexpr int kWatchIntervalMs = 250;
+// SDL talks to the same sound server as the rest of the desktop's programs.
+constexpr char kAudioDriver[] = "pulseaudio";
+constexpr char kAppName[] = "Drubo for Win";
 
 QString NoDeviceText() {
     return QStringLiteral("音声出力装置が見つからないため、音を鳴らさずに続けます。");
@@ -20,40 +36,70 @@ QString BadCueText(const QString& fileName) {
     return QStringLiteral("効果音「%1」を再生できないため、この音を鳴らさずに続けます。").arg(fileName);
 }
 
+QString OutputLostText() {
+    return QStringLiteral("音声出力が途切れたため、音を鳴らさずに続けます。");
+}
+
+QByteArray ReadCue(const QUrl& source) {
+    QFile file(source.isLocalFile() ? source.toLocalFile() : QLatin1Char(':') + source.path());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace
 
 QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {
-    // Without an output Qt Multimedia "plays" forever and never reports an
-    // error, so no sound object is made at all.
-    if (QMediaDevices::audioOutputs().isEmpty()) {
+    // SDL's defaults, unless the user's environment chooses otherwise; the
+    // program's own signal handling stays as it is.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, kAudioDriver);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kAppName);
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
         report(NoDeviceText());
         return;
     }
-    for (const char* name : kCueFiles) {
-        const QString fileName = QString::fromLatin1(name);
-        auto* effect = new QSoundEffect(this);
-        connect(effect, &QSoundEffect::statusChanged, this, [this, fileName] { checkStatus(fileName); });
-        effect->setSource(cueSource(fileName));
-        effects_.insert(fileName, effect);
-        checkStatus(fileName);
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kMixFrames) != 0) {
+        SDL_QuitSubSystem(kSubsystems);
+        report(NoDeviceText());
+        return;
     }
+    open_ = true;
+    if (Mix_AllocateChannels(-1) <= kCueChannel) Mix_AllocateChannels(kCueChannel + 1);
+    SDL_FlushEvent(SDL_AUDIODEVICEREMOVED);   // left by an earlier player
+
+    for (size_t i = 0; i < cues_.size(); ++i) {
+        const QString fileName = QString::fromLatin1(kCueFiles[i]);
+        const QByteArray bytes = ReadCue(cueSource(fileName));
+        // SDL decodes the wave file and converts it to the output's format.
+        cues_[i] = bytes.isEmpty() ? nullptr
+                                   : Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+        if (!cues_[i]) report(BadCueText(fileName));
+    }
+
+    watch_.setInterval(kWatchIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, &QtSoundPlayer::watchOutput);
+    watch_.start();
 }
 
 QtSoundPlayer::~QtSoundPlayer() {
-    Stop();
+    if (!open_) return;
+    Mix_HaltChannel(kCueChannel);
+    for (Mix_Chunk* cue : cues_)
+        if (cue) Mix_FreeChunk(cue);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(kSubsystems);
 }
 
 void QtSoundPlayer::PlaySound(const std::string& fileName) {
-    const auto it = effects_.constFind(QString::fromStdString(fileName));
-    if (it == effects_.constEnd()) return;
-    Stop();
-    QSoundEffect* effect = it.value();
-    if (effect->status() == QSoundEffect::Error) return;
-    effect->play();
+    if (!open_) return;
+    for (size_t i = 0; i < cues_.size(); ++i) {
+        if (fileName != kCueFiles[i]) continue;
+        if (cues_[i]) Mix_PlayChannel(kCueChannel, cues_[i], 0);
+        return;
+    }
 }
 
 void QtSoundPlayer::Stop() {
-    for (QSoundEffect* effect : std::as_const(effects_)) effect->stop();
+    if (open_) Mix_HaltChannel(kCueChannel);
 }
 
 QString QtSoundPlayer::problem() const {
@@ -66,9 +112,20 @@ QUrl QtSoundPlayer::cueSource(const QString& fileName) {
     return QUrl(QLatin1String(kResourceFolder) + fileName);
 }
 
-void QtSoundPlayer::checkStatus(const QString& fileName) {
-    const QSoundEffect* effect = effects_.value(fileName);
-    if (effect && effect->status() == QSoundEffect::Error) report(BadCueText(fileName));
+void QtSoundPlayer::watchOutput() {
+    // SDL posts this when the output it plays into is gone (the sound server
+    // ended); its mixing thread then goes on silently.
+    SDL_Event events[8];
+    int n;
+    while ((n = SDL_PeepEvents(events, int(std::size(events)), SDL_GETEVENT, SDL_AUDIODEVICEREMOVED,
+                               SDL_AUDIODEVICEREMOVED)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            if (events[i].adevice.iscapture) continue;
+            watch_.stop();
+            report(OutputLostText());
+            return;
+        }
+    }
 }
 
 void QtSoundPlayer::report(const QString& text) {

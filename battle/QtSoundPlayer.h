@@ -1,28 +1,35 @@
 #pragma once
-#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
+#include <array>
 #include <string>
 
 #include "ISoundPlayer.h"
 
-class QSoundEffect;
+struct Mix_Chunk;
 
-// Plays the five cue files of a battle with one QSoundEffect each, loaded when
-// the player is made. A cue never stops the battle: a cue file that cannot be
-// played, or a machine without any audio output, makes the player silent for
-// that cue (or for all of them) and is reported once per player.
+// Plays the five cue files of a battle through SDL2_mixer: one output stream
+// that stays open for the player's life, mixed by SDL's own audio thread, and
+// the cues decoded into memory once, when the player is made. A cue only
+// points the mixing channel at other samples, so it opens no file and no
+// stream and never waits for the sound server. A cue never stops the battle:
+// a cue file that cannot be decoded, a machine without any audio output, or a
+// sound server that goes away makes the player silent for that cue (or for all
+// of them) and is reported once per player. Each player connects to the sound
+// server afresh, so a battle started after the server came back has sound.
+// SDL's audio output is one per process: players that live at the same time
+// share it and cut each other's cues.
 class QtSoundPlayer : public QObject, public ISoundPlayer {
     Q_OBJECT
 public:
-    // parent: the battle window, so the sound objects are gone before the
-    // application object (Qt Multimedia aborts when they outlive it).
+    // parent: the battle window, so the player dies with it.
     explicit QtSoundPlayer(QObject* parent);
     ~QtSoundPlayer() override;
 
-    // Silences every cue, then starts the named one from its start. Returns at
-    // once. Names other than the five cue files are ignored.
+    // Cuts whatever sounds and starts the named cue from its first sample.
+    // Returns at once. Names other than the five cue files are ignored.
     void PlaySound(const std::string& fileName) override;
     void Stop() override;
 
@@ -41,8 +48,11 @@ signals:
 
 private:
     void report(const QString& text);
-    void checkStatus(const QString& fileName);
+    // Looks for the output's disappearance among SDL's events.
+    void watchOutput();
 
-    QHash<QString, QSoundEffect*> effects_;
+    bool open_ = false;                  // SDL's output is open for this player
+    std::array<Mix_Chunk*, 5> cues_{};   // null for a cue that could not be decoded
+    QTimer watch_;
     QString problem_;
 };

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-kouzan-mouhitsu
   pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libsdl2-mixer-dev
   pulseaudio-utils sox
 )
 missing=()
