@@ -6,6 +6,7 @@
 
 #include "CheckCommand.h"
 #include "Fonts.h"
+#include "QtJapanese.h"
 #include "TApplication.h"
 #include "TForm_Main.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     InstallFontSubstitutions();
+    InstallQtJapaneseTranslation();
 
     try {
         TForm_Main mainWindow;

@@ -28,6 +28,7 @@ inline constexpr char kNoPlayers[] = "遊ぶ人がいないんじゃ話になら
 
 // Choosing a question file.
 inline constexpr char kOpenDialogTitle[] = "Druboの問題データを開く";
+// Descriptions then patterns; the dialog shows the descriptions alone.
 inline constexpr char kOpenDialogFilter[] = "問題データファイル（*.txt） (*.txt);;すべてのファイル（*.*） (*)";
 inline constexpr char kOpenDialogSuffix[] = "txt";
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +16,7 @@
 #include "MainConstants.h"
 #include "TForm_Game.h"
 #include "TForm_Title.h"
+#include "TQuizFileDialog.h"
 #include "TUpDown.h"
 #include "ui_TForm_Main.h"
 
@@ -69,9 +69,9 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
         box.exec();
     };
     fileChooser_ = [this] {
-        std::unique_ptr<QFileDialog> dialog(CreateOpenDialog());
-        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
-        return dialog->selectedFiles().constFirst();
+        std::unique_ptr<TQuizFileDialog> dialog(CreateOpenDialog());
+        if (dialog->exec() != QDialog::Accepted) return QString();
+        return dialog->ChosenFile();
     };
     battleFactory_ = [](const TGameSettings& settings, const QuizSlots& quizSlots) -> QWidget* {
         return new TForm_Game(settings, quizSlots);
@@ -235,12 +235,9 @@ void TForm_Main::RuleBoxClick(int situation, int penalty, bool fromOutline) {
 
 // ---- slot page
 
-QFileDialog* TForm_Main::CreateOpenDialog() {
-    auto* dialog = new QFileDialog(this, U(kOpenDialogTitle), QString(), U(kOpenDialogFilter));
+TQuizFileDialog* TForm_Main::CreateOpenDialog() {
+    auto* dialog = new TQuizFileDialog(this, U(kOpenDialogTitle), U(kOpenDialogFilter), U(kOpenDialogSuffix));
     dialog->setObjectName(QStringLiteral("OpenDialog_QuizFile"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(U(kOpenDialogSuffix));
     return dialog;
 }
 

@@ -11,11 +11,11 @@
 #include "TGameSettings.h"
 
 class QCheckBox;
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class QSlider;
 class TForm_Title;
+class TQuizFileDialog;
 class TUpDown;
 namespace Ui {
 class TForm_Main;
@@ -49,7 +49,7 @@ public:
     void SetBattleFactory(BattleFactory factory) { battleFactory_ = std::move(factory); }
 
     // The open-file dialog as the slot page uses it, not yet shown.
-    QFileDialog* CreateOpenDialog();
+    TQuizFileDialog* CreateOpenDialog();
 
     // The about window currently held, if any (null once it was released).
     TForm_Title* AboutWindow() const;

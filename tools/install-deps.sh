@@ -9,6 +9,7 @@ packages=(
   pulseaudio gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libsdl2-mixer-dev
   pulseaudio-utils sox
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

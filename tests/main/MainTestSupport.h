@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Fonts.h"
+#include "QtJapanese.h"
 #include "TForm_Main.h"
 
 inline void InitMainTestResources() { Q_INIT_RESOURCE(assets); }
@@ -19,6 +20,7 @@ inline void InitMainTestResources() { Q_INIT_RESOURCE(assets); }
         QApplication app(argc, argv);                                \
         InitMainTestResources();                                     \
         InstallFontSubstitutions();                                  \
+        InstallQtJapaneseTranslation();                              \
         QTemporaryDir workDir;                                       \
         if (!workDir.isValid() || !QDir::setCurrent(workDir.path())) \
             return 2;                                                \

@@ -1,5 +1,8 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +13,7 @@
 
 #include "MainTestSupport.h"
 #include "TForm_Title.h"
+#include "TQuizFileDialog.h"
 #include "TUpDown.h"
 
 namespace {
@@ -167,6 +171,7 @@ private slots:
     void tabOrderPerPage();
     void fontsResolveToInstalledFaces();
     void openDialogSettings();
+    void qtDialogsSpeakJapanese();
     void aboutWindowLayout();
 };
 
@@ -334,6 +339,42 @@ void TestMainLayout::openDialogSettings() {
     QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    // Qt's own dialog everywhere; the filter list shows each description
+    // once, without its pattern repeated.
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+    QCOMPARE(shown, (QStringList{QStringLiteral("問題データファイル（*.txt）"), QStringLiteral("すべてのファイル（*.*）")}));
+}
+
+// Qt's Japanese translation is loaded: the file dialog's own words and the
+// message box button are not Qt's English.
+void TestMainLayout::qtDialogsSpeakJapanese() {
+    TForm_Main window;
+    std::unique_ptr<QFileDialog> dialog(window.CreateOpenDialog());
+    const auto japanese = [](const QString& text) {
+        for (QChar c : text)
+            if (c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) return true;   // kana
+        return false;
+    };
+    const std::pair<const char*, const char*> labels[] = {
+        {"lookInLabel", "Look in:"}, {"fileNameLabel", "File &name:"}, {"fileTypeLabel", "Files of type:"}};
+    for (const auto& [name, english] : labels) {
+        auto* label = dialog->findChild<QLabel*>(QString::fromUtf8(name));
+        QVERIFY2(label, name);
+        QVERIFY2(label->text() != QLatin1String(english) && japanese(label->text()), qPrintable(label->text()));
+    }
+    auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QVERIFY(box);
+    const QList<QAbstractButton*> buttons = box->buttons();
+    QCOMPARE(buttons.size(), 2);
+    for (QAbstractButton* b : buttons) QVERIFY2(japanese(b->text()), qPrintable(b->text()));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.")
+                .contains(QStringLiteral("ファイルが見つかりません")));
+    QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Drubo for Win"), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(message.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
 }
 
 void TestMainLayout::aboutWindowLayout() {

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 #include "../library/LookAlikeNames.h"
 #include "Cp932.h"
 #include "MainTestSupport.h"
+#include "TQuizFileDialog.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ private slots:
     void rejectedFileEmptiesSlot();
     void lookAlikeNamesChosen_data();
     void lookAlikeNamesChosen();
+    void typedNameWithoutExtension_data();
+    void typedNameWithoutExtension();
     void cancelChangesNothing();
     void sameFileInTwoSlotsCountsTwice();
     void slotListReadAtStart();
@@ -220,6 +224,71 @@ void TestSlotsAndStart::lookAlikeNamesChosen() {
     }
     QFile::remove(path);
     QFile::remove(QDir::current().filePath(other));
+}
+
+// A name typed without an extension opens as typed when that file exists;
+// otherwise the default extension is added. Qt's own dialog, driven through
+// its file name box.
+void TestSlotsAndStart::typedNameWithoutExtension_data() {
+    QTest::addColumn<QStringList>("files");     // "name/" makes a folder
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");        // empty: not accepted
+    QTest::newRow("both exist: as typed") << QStringList{"quiz", "quiz.txt"} << "quiz" << "quiz";
+    QTest::newRow("only with extension") << QStringList{"quiz.txt"} << "quiz" << "quiz.txt";
+    QTest::newRow("only as typed") << QStringList{"quiz"} << "quiz" << "quiz";
+    QTest::newRow("typed with extension") << QStringList{"quiz", "quiz.txt"} << "quiz.txt" << "quiz.txt";
+    QTest::newRow("other extension") << QStringList{"quiz.dat", "quiz.dat.txt"} << "quiz.dat" << "quiz.dat";
+    QTest::newRow("a folder of that name is entered") << QStringList{"quiz/", "quiz.txt"} << "quiz" << "";
+    QTest::newRow("neither exists") << QStringList{} << "quiz" << "";
+}
+
+void TestSlotsAndStart::typedNameWithoutExtension() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    for (const QString& f : files) {
+        if (f.endsWith('/')) {
+            QVERIFY(QDir(dir.path()).mkdir(f.chopped(1)));
+        } else {
+            QFile file(dir.filePath(f));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    TForm_Main w;
+    std::unique_ptr<TQuizFileDialog> dialog(w.CreateOpenDialog());
+    dialog->setDirectory(dir.path());
+    dialog->show();
+    auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameBox);
+    // Qt's "not found" warning is modal: read and close it.
+    QString warning;
+    QTimer::singleShot(0, [&warning] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    // Typed as a player types it, into the focused name box.
+    QApplication::setActiveWindow(dialog.get());
+    nameBox->setFocus(Qt::OtherFocusReason);
+    QVERIFY(nameBox->hasFocus());
+    QTest::keyClicks(nameBox, typed);
+    QCOMPARE(nameBox->text(), typed);
+    QTest::keyClick(nameBox, Qt::Key_Return);
+    if (chosen.isEmpty()) {
+        QVERIFY(dialog->ChosenFile().isEmpty());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QVERIFY(dialog->isVisible());
+        if (files.contains(typed + '/')) QCOMPARE(dialog->directory().absolutePath(), dir.filePath(typed));
+        if (files.isEmpty()) QVERIFY2(warning.contains(QStringLiteral("ファイルが見つかりません")) &&
+                                          warning.contains(QStringLiteral("quiz.txt")),
+                                      qPrintable(warning));
+    } else {
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->ChosenFile(), dir.filePath(chosen));
+        QVERIFY(warning.isEmpty());
+    }
 }
 
 void TestSlotsAndStart::cancelChangesNothing() {
