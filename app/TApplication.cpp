@@ -18,5 +18,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void TApplication::ShowError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Drubo for Win"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);   // an error's text may quote a file's
     box.exec();
 }

@@ -49,8 +49,11 @@ void CentreOnScreen(QWidget* w) {
 TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Main>()) {
     ui_->setupUi(this);
     ApplyLayoutFontSizes(this);
-    for (QLabel* label : findChildren<QLabel*>())
+    // Labels show their text as it is: a "<" or "&lt;" is never markup.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
         if (label->frameShape() == QFrame::NoFrame) FitLabelWidth(label);
+    }
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 293);
@@ -64,6 +67,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     messageSink_ = [](MessageKind kind, const QString& text) {
         QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, U(kAppTitle), text,
                         QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);   // reasons may quote characters of file names
         // Text and one plain OK button, like the platform's standard message box.
         box.button(QMessageBox::Ok)->setIcon(QIcon());
         box.exec();
@@ -254,7 +258,8 @@ void TForm_Main::SetUsedCaption(int index, const std::string& text) {
 }
 void TForm_Main::SetUsedEnabled(int index, bool enabled) { FileUsedButton(index)->setEnabled(enabled); }
 void TForm_Main::SetNameCaption(int index, const std::string& text) {
-    FileNameButton(index)->setText(QString::fromStdString(text));
+    // A title is file text: its "&" is shown, not taken as a mnemonic.
+    FileNameButton(index)->setText(QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 void TForm_Main::SetTotalCaption(const std::string& text) {
     ui_->Label_Outline1->setText(QString::fromStdString(text));

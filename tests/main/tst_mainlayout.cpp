@@ -172,6 +172,7 @@ private slots:
     void fontsResolveToInstalledFaces();
     void openDialogSettings();
     void qtDialogsSpeakJapanese();
+    void labelsArePlainText();
     void aboutWindowLayout();
 };
 
@@ -375,6 +376,15 @@ void TestMainLayout::qtDialogsSpeakJapanese() {
                 .contains(QStringLiteral("ファイルが見つかりません")));
     QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Drubo for Win"), QStringLiteral("x"), QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(message.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+}
+
+// Every label of the main window shows its text as it is: the counts and
+// totals are never taken for markup.
+void TestMainLayout::labelsArePlainText() {
+    TForm_Main window;
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 40);
+    for (QLabel* label : labels) QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
 }
 
 void TestMainLayout::aboutWindowLayout() {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,6 +56,7 @@ private slots:
     void rejectedFileEmptiesSlot();
     void lookAlikeNamesChosen_data();
     void lookAlikeNamesChosen();
+    void fileTextShownAsIs();
     void typedNameWithoutExtension_data();
     void typedNameWithoutExtension();
     void cancelChangesNothing();
@@ -224,6 +226,25 @@ void TestSlotsAndStart::lookAlikeNamesChosen() {
     }
     QFile::remove(path);
     QFile::remove(QDir::current().filePath(other));
+}
+
+// A title is file text: markup and "&" in it reach the player as written.
+void TestSlotsAndStart::fileTextShownAsIs() {
+    const QString title = QStringLiteral("改行タグ<br>の意味&lt;A&B&amp;<b>太字</b>");
+    const QString path = WriteBytes(QStringLiteral("markup.txt"),
+                                    Utf8ToCp932(title.toStdString() + "\n問\n正\n誤\n誤\n誤\n誤\n").value());
+    TForm_Main w;
+    w.SetFileChooser([path] { return path; });
+    QTest::mouseClick(w.FileNameButton(0), Qt::LeftButton);
+    QPushButton* button = w.FileNameButton(0);
+    // What the button shows, as assistive technology reads it: mnemonics
+    // taken out, everything else as drawn.
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(shown);
+    QCOMPARE(shown->text(QAccessible::Name), title + QStringLiteral("（1問）"));
+    QVERIFY(button->shortcut().isEmpty());   // no "&B" mnemonic taken from the title
+    QCOMPARE(Control<QLabel>(w, "Label_Outline1")->textFormat(), Qt::PlainText);
+    QFile::remove(path);
 }
 
 // A name typed without an extension opens as typed when that file exists;
