@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
         label->setTextFormat(Qt::PlainText);
         if (label->frameShape() == QFrame::NoFrame) FitLabelWidth(label);
     }
+    // Return on a focused button presses it, as Space does.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 293);
@@ -310,8 +313,35 @@ void TForm_Main::BattleWindowClosed() {
     activateWindow();
 }
 
+bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
+    // A press that activates the window is an activation first, then a
+    // click, as players know it: a click on the version button of an
+    // inactive main window closes an open about window, then opens a new
+    // one. The window system's own word of the activation may come only
+    // after the click, and must not close the window just opened.
+    if (e->type() == QEvent::MouseButtonPress && watched == ui_->BitBtn_Title) {
+        activatedByPress_ = !isActiveWindow();
+        if (activatedByPress_) FormActivate();
+    }
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QKeyEvent space(e->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat(),
+                            static_cast<quint16>(key->count()));
+            QCoreApplication::sendEvent(watched, &space);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 bool TForm_Main::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowActivate) {
+        if (!activatedByPress_) FormActivate();
+        activatedByPress_ = false;
+    }
+    if (e->type() == QEvent::WindowDeactivate) activatedByPress_ = false;
     return QWidget::event(e);
 }
 
@@ -335,6 +365,9 @@ void TForm_Main::BitBtn_TitleClick() {
     }
     formTitle_ = new TForm_Title(this);
     button->setProperty(kTagProperty, 1);
+    // A click on the picture releases the window: nothing is left open, and
+    // the next click on this button opens a new one at once.
+    connect(formTitle_, &TForm_Title::released, this, [button] { button->setProperty(kTagProperty, 0); });
 }
 
 void TForm_Main::FormActivate() {

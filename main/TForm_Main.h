@@ -85,6 +85,7 @@ private slots:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -109,6 +110,9 @@ private:
     QuizSlots slots_;
     TGameSettings settings_;
     QPointer<TForm_Title> formTitle_;
+    // A press on the version button has already done what the activation it
+    // brings would do.
+    bool activatedByPress_ = false;
     MessageSink messageSink_;
     FileChooser fileChooser_;
     BattleFactory battleFactory_;

@@ -18,7 +18,11 @@ TForm_Title::TForm_Title(QWidget* parent) : QWidget(parent), ui_(std::make_uniqu
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     ui_->Image_title->installEventFilter(this);
+    // Shown as the active window, as a new window is on the platform the
+    // game was made for: going back to the main window is then an
+    // activation, which closes this one, with or without a window manager.
     show();
+    activateWindow();
 }
 
 TForm_Title::~TForm_Title() = default;
@@ -39,4 +43,7 @@ bool TForm_Title::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Destroyed once the handling of the click has finished.
-void TForm_Title::Image_titleClick() { deleteLater(); }
+void TForm_Title::Image_titleClick() {
+    emit released();
+    deleteLater();
+}

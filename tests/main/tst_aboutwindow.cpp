@@ -16,6 +16,13 @@ void Activate(TForm_Main& w) {
     QApplication::sendEvent(&w, &e);
 }
 
+// Shows the main window as the active one: the player works in it.
+void ShowActive(TForm_Main& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(w.isActiveWindow());
+}
+
 // Lets deleteLater() and friends run.
 void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -29,12 +36,14 @@ private slots:
     void versionButtonWhileOpenHidesKeepsMark();
     void ownCloseButtonThenActivation();
     void pictureClickReleasesThenActivationIsSafe();
+    void pictureClickThenOneClickOpens();
+    void clickThatActivatesTheMainWindow();
     void everyOpeningMakesANewWindow();
 };
 
 void TestAboutWindow::noneOpenThenVersionButtonOpens() {
     TForm_Main w;
-    w.show();
+    ShowActive(w);
     QCOMPARE(Mark(w), 0);
     QVERIFY(!w.AboutWindow());
     ClickVersion(w);
@@ -42,11 +51,19 @@ void TestAboutWindow::noneOpenThenVersionButtonOpens() {
     QVERIFY(w.AboutWindow());
     QVERIFY(w.AboutWindow()->isVisible());
     QVERIFY(w.isVisible());
+    // It comes up as the active window; coming back to the main window is
+    // an activation, which closes it.
+    QPointer<TForm_Title> about = w.AboutWindow();
+    QTRY_VERIFY(about && about->isActiveWindow());
+    QApplication::setActiveWindow(&w);
+    Settle();
+    QVERIFY(!about || !about->isVisible());
+    QCOMPARE(Mark(w), 0);
 }
 
 void TestAboutWindow::activationHidesAndClearsMark() {
     TForm_Main w;
-    w.show();
+    ShowActive(w);
     ClickVersion(w);
     QPointer<TForm_Title> about = w.AboutWindow();
     Activate(w);
@@ -59,7 +76,7 @@ void TestAboutWindow::activationHidesAndClearsMark() {
 
 void TestAboutWindow::versionButtonWhileOpenHidesKeepsMark() {
     TForm_Main w;
-    w.show();
+    ShowActive(w);
     ClickVersion(w);
     QPointer<TForm_Title> about = w.AboutWindow();
     ClickVersion(w);
@@ -77,7 +94,7 @@ void TestAboutWindow::versionButtonWhileOpenHidesKeepsMark() {
 
 void TestAboutWindow::ownCloseButtonThenActivation() {
     TForm_Main w;
-    w.show();
+    ShowActive(w);
     ClickVersion(w);
     QPointer<TForm_Title> about = w.AboutWindow();
     about->close();
@@ -89,7 +106,7 @@ void TestAboutWindow::ownCloseButtonThenActivation() {
 
 void TestAboutWindow::pictureClickReleasesThenActivationIsSafe() {
     TForm_Main w;
-    w.show();
+    ShowActive(w);
     ClickVersion(w);
     QPointer<TForm_Title> about = w.AboutWindow();
     QVERIFY(about);
@@ -98,7 +115,7 @@ void TestAboutWindow::pictureClickReleasesThenActivationIsSafe() {
     Settle();
     QVERIFY(!about);             // released
     QVERIFY(!w.AboutWindow());
-    QCOMPARE(Mark(w), 1);        // the mark still says one is open
+    QCOMPARE(Mark(w), 0);        // nothing is open any more
     Activate(w);                 // must not touch the released window
     QCOMPARE(Mark(w), 0);
     ClickVersion(w);
@@ -106,9 +123,62 @@ void TestAboutWindow::pictureClickReleasesThenActivationIsSafe() {
     QVERIFY(w.AboutWindow() && w.AboutWindow()->isVisible());
 }
 
-void TestAboutWindow::everyOpeningMakesANewWindow() {
+// Without a window manager nothing activates the main window after the
+// picture click: the very next click on the version button still opens it.
+void TestAboutWindow::pictureClickThenOneClickOpens() {
+    TForm_Main w;
+    ShowActive(w);
+    for (int round = 0; round < 2; ++round) {
+        ClickVersion(w);
+        QPointer<TForm_Title> about = w.AboutWindow();
+        QVERIFY(about && about->isVisible());
+        QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Image_title")), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(160, 100));
+        Settle();
+        QVERIFY(!about);
+    }
+    ClickVersion(w);
+    QVERIFY(w.AboutWindow() && w.AboutWindow()->isVisible());
+    QCOMPARE(Mark(w), 1);
+}
+
+// A click on the version button of a main window that is not the active
+// one (the about window is, or no window is) activates it first: an open
+// about window closes, and a new one opens. The window system may tell of
+// that activation only after the click: it must not close the new window.
+// A later activation, the player coming back, closes it as usual.
+void TestAboutWindow::clickThatActivatesTheMainWindow() {
     TForm_Main w;
     w.show();
+    QApplication::setActiveWindow(nullptr);
+    ClickVersion(w);
+    QPointer<TForm_Title> first = w.AboutWindow();
+    QVERIFY(first && first->isVisible());
+    Activate(w);   // the activation the click brought, told late
+    QVERIFY(first && first->isVisible());
+    QCOMPARE(Mark(w), 1);
+
+    // The about window is the active one; a click on the version button.
+    QApplication::setActiveWindow(first);
+    ClickVersion(w);
+    Settle();
+    QVERIFY(!first || !first->isVisible());
+    QPointer<TForm_Title> second = w.AboutWindow();
+    QVERIFY(second && second != first.data() && second->isVisible());
+    Activate(w);
+    QVERIFY(second && second->isVisible());
+
+    // Coming back to the main window later closes it.
+    QApplication::setActiveWindow(second);
+    QApplication::setActiveWindow(&w);
+    Settle();
+    QVERIFY(!second || !second->isVisible());
+    QCOMPARE(Mark(w), 0);
+}
+
+void TestAboutWindow::everyOpeningMakesANewWindow() {
+    TForm_Main w;
+    ShowActive(w);
     ClickVersion(w);
     QPointer<TForm_Title> first = w.AboutWindow();
     Activate(w);

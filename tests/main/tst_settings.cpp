@@ -5,7 +5,10 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <QTabWidget>
+
 #include "MainTestSupport.h"
+#include "TForm_Title.h"
 #include "TUpDown.h"
 
 namespace {
@@ -35,6 +38,8 @@ private slots:
     void answerTimeBothWays();
     void ruleBoxPairs_data();
     void ruleBoxPairs();
+    void returnPressesFocusedButton_data();
+    void returnPressesFocusedButton();
 };
 
 void TestSettings::defaultsAgreeWithControls() {
@@ -258,6 +263,47 @@ void TestSettings::ruleBoxPairs() {
     QCOMPARE(flags(), expected);
     // Only this pair moved.
     for (QCheckBox* box : w.findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+}
+
+
+// Return (and the keypad's Enter) on a focused button presses it as Space
+// does; Space itself is unchanged.
+void TestSettings::returnPressesFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    const std::pair<const char*, int> keys[] = {{"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+    for (const char* button : {"Button_Player2Entry", "Button_Outline_Entry2", "Button_Menu4", "BitBtn_Title"})
+        for (const auto& [name, key] : keys) QTest::addRow("%s, %s", button, name) << QString::fromUtf8(button) << key;
+}
+
+void TestSettings::returnPressesFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    TForm_Main w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* b = Control<QPushButton>(w, qPrintable(button));
+    auto* pages = Control<QTabWidget>(w, "PageControl_Menu");
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(b)) pages->setCurrentIndex(i);
+    b->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), b);
+    int clicks = 0;
+    connect(b, &QPushButton::clicked, [&clicks] { ++clicks; });
+    const Qt::KeyboardModifiers mods = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    QCOMPARE(clicks, 1);
+    if (button == "Button_Player2Entry" || button == "Button_Outline_Entry2") {
+        QVERIFY(!w.Settings().Player[1].Entry);
+        QCOMPARE(w.PlayerEntryButton(1)->text(), QStringLiteral("不参加"));
+    } else if (button == "Button_Menu4") {
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet_Rule"));
+    } else {
+        QVERIFY(w.AboutWindow() && w.AboutWindow()->isVisible());
+    }
+    // With a modifier it is not a press.
+    QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks, 1);
 }
 
 DRUBO_MAIN_TEST(TestSettings)
