@@ -32,6 +32,10 @@ inline constexpr char kOpenDialogTitle[] = "Druboの問題データを開く";
 inline constexpr char kOpenDialogFilter[] = "問題データファイル（*.txt） (*.txt);;すべてのファイル（*.*） (*)";
 inline constexpr char kOpenDialogSuffix[] = "txt";
 
+// Track bar thumb lengths of the layout.
+inline constexpr int kLevelBarThumbLength = 16;
+inline constexpr int kAnswerTimeBarThumbLength = 20;
+
 // The version button's mark: 0 no about window open, 1 open.
 inline constexpr char kTagProperty[] = "Tag";
 

@@ -18,6 +18,7 @@
 #include "TForm_Game.h"
 #include "TForm_Title.h"
 #include "TQuizFileDialog.h"
+#include "TTrackBarStyle.h"
 #include "TUpDown.h"
 #include "ui_TForm_Main.h"
 
@@ -57,6 +58,9 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     }
     // Return on a focused button presses it, as Space does.
     for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
+    for (int i = 1; i <= kPlayerCount; ++i)
+        TTrackBarStyle::Apply(findChild<QSlider*>(QStringLiteral("TrackBar_Player%1Level").arg(i)), kLevelBarThumbLength);
+    TTrackBarStyle::Apply(ui_->TrackBar_Rule1, kAnswerTimeBarThumbLength);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 293);

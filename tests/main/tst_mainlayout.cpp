@@ -173,6 +173,8 @@ private slots:
     void openDialogSettings();
     void qtDialogsSpeakJapanese();
     void labelsArePlainText();
+    void trackBarThumbs_data();
+    void trackBarThumbs();
     void aboutWindowLayout();
 };
 
@@ -385,6 +387,57 @@ void TestMainLayout::labelsArePlainText() {
     const QList<QLabel*> labels = window.findChildren<QLabel*>();
     QVERIFY(labels.size() >= 40);
     for (QLabel* label : labels) QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+}
+
+// The thumb as drawn: the pixels that change between a bar at its maximum
+// and the same bar at its minimum, in the right half, where only the thumb
+// at the maximum stands (and the groove it fills).
+void TestMainLayout::trackBarThumbs_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("length");
+    for (int i = 1; i <= 4; ++i) QTest::addRow("level bar %d", i) << QStringLiteral("TrackBar_Player%1Level").arg(i) << 16;
+    QTest::newRow("answer-time bar") << QStringLiteral("TrackBar_Rule1") << 20;
+}
+
+void TestMainLayout::trackBarThumbs() {
+    QFETCH(QString, name);
+    QFETCH(int, length);
+    TForm_Main window;   // drawn without being shown: no focus look
+    auto* bar = Control<QSlider>(window, qPrintable(name));
+    const int value = bar->value();
+    // Each picture is the second drawing of its state: the style's first
+    // drawing of a groove can leave another pen for the ticks.
+    QImage atMax, atMin;
+    for (int round = 0; round < 2; ++round) {
+        bar->setValue(bar->maximum());
+        atMax = bar->grab().toImage();
+        bar->setValue(bar->minimum());
+        atMin = bar->grab().toImage();
+    }
+    bar->setValue(value);
+    // Height: the changed rows in a column through the thumb near the right end.
+    const int column = atMax.width() - 1 - ((length / 2) | 1) / 2;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < atMax.height(); ++y)
+        if (atMax.pixel(column, y) != atMin.pixel(column, y)) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    QVERIFY(top >= 0);
+    const int height = bottom - top + 1;
+    // Width: the changed columns of the right half in the thumb's second
+    // row, above the groove.
+    int left = -1, right = -1;
+    for (int x = atMax.width() / 2; x < atMax.width(); ++x)
+        if (atMax.pixel(x, top + 1) != atMin.pixel(x, top + 1)) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    const int width = right - left + 1;
+    // The style draws its outline inside the thumb's box, a pixel each side.
+    QVERIFY2(height >= length - 2 && height <= length, qPrintable(QStringLiteral("height %1").arg(height)));
+    const int across = (length / 2) | 1;
+    QVERIFY2(width >= across - 2 && width <= across, qPrintable(QStringLiteral("width %1").arg(width)));
 }
 
 void TestMainLayout::aboutWindowLayout() {
