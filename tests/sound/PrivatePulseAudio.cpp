@@ -17,6 +17,7 @@ PrivatePulseAudio::PrivatePulseAudio() = default;
 PrivatePulseAudio::~PrivatePulseAudio() {
     stopRecording();
     interrupt(pacer_);
+    interrupt(floor_);
     if (server_.state() != QProcess::NotRunning) {
         server_.terminate();
         if (!server_.waitForFinished(3000)) {
@@ -24,6 +25,15 @@ PrivatePulseAudio::~PrivatePulseAudio() {
             server_.waitForFinished(3000);
         }
     }
+}
+
+void PrivatePulseAudio::kill() {
+    if (server_.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(server_.processId()), SIGKILL);
+        server_.waitForFinished(3000);
+    }
+    interrupt(pacer_);
+    interrupt(floor_);
 }
 
 bool PrivatePulseAudio::installed() {
@@ -52,7 +62,7 @@ bool PrivatePulseAudio::start() {
         error_ = "cannot write " + script.fileName();
         return false;
     }
-    script.write("load-module module-null-sink sink_name=nullsink rate=44100\n"
+    script.write("load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1\n"
                  "set-default-sink nullsink\n");
     script.write(("load-module module-native-protocol-unix auth-anonymous=1 socket=" +
                   dir_.filePath("native") + "\n").toLocal8Bit());
@@ -85,14 +95,22 @@ bool PrivatePulseAudio::start() {
 }
 
 // A null sink left to itself renders in blocks of up to two seconds, so a
-// stream that starts later reaches the monitor only after the current block.
-// A listener asking for low latency from the start keeps the blocks short and
-// the recordings in step with the playback.
+// stream that starts later reaches the monitor only after the current block;
+// a client playing with a low latency from the start keeps the blocks short
+// and the recordings in step with the playback. What it plays is a noise
+// floor far below hearing (-66 dBFS): a monitor of exact digital silence
+// hands its listeners holes instead of samples, which parecord leaves out, so
+// a recording of silent stretches would lose its time line.
 bool PrivatePulseAudio::startPacer() {
+    floor_.setProcessEnvironment(environment());
     pacer_.setProcessEnvironment(environment());
-    pacer_.start("parecord", {"--device=nullsink.monitor", "--raw", "--latency-msec=20", "/dev/null"});
-    if (!pacer_.waitForStarted(kStartTimeoutMs)) {
-        error_ = "parecord did not start: " + pacer_.errorString();
+    floor_.setStandardOutputProcess(&pacer_);
+    floor_.start("sox", {"-q", "-n", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2", "-",
+                         "synth", "86400", "whitenoise", "vol", "0.0005"});
+    pacer_.start("pacat", {"--raw", "--format=s16le", "--channels=2", "--rate=44100", "--latency-msec=20",
+                           "--stream-name=floor"});
+    if (!floor_.waitForStarted(kStartTimeoutMs) || !pacer_.waitForStarted(kStartTimeoutMs)) {
+        error_ = "sox | pacat did not start: " + floor_.errorString() + " / " + pacer_.errorString();
         return false;
     }
     return true;

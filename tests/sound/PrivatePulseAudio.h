@@ -19,6 +19,11 @@ public:
     QString error() const { return error_; }
     // The address for PULSE_SERVER.
     QString server() const;
+    // The environment of a client of this server.
+    QProcessEnvironment environment() const;
+    // Kills the server outright (by its own id), as a crash would, with the
+    // clients of its own; start() brings it back at the same address.
+    void kill();
     QString folder() const { return dir_.path(); }
 
     // Records the null sink's monitor into a raw file (16-bit, 44100 Hz,
@@ -33,7 +38,6 @@ public:
     static double audibleSeconds(const QString& rawPath);
 
 private:
-    QProcessEnvironment environment() const;
     bool startPacer();
     static void interrupt(QProcess& process);
     static double soxStat(const QString& rawPath, const QStringList& effects, const QString& field);
@@ -41,6 +45,7 @@ private:
     QTemporaryDir dir_;
     QProcess server_;
     QProcess recorder_;
+    QProcess floor_;    // a noise floor far below hearing, piped into the pacer
     QProcess pacer_;
     QString error_;
 };

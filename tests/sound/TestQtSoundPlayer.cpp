@@ -4,8 +4,8 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSignalSpy>
-#include <QSoundEffect>
 #include <QTemporaryDir>
+#include <SDL.h>
 
 #include "QtSoundPlayer.h"
 
@@ -87,8 +87,8 @@ void TestQtSoundPlayer::noOutputPlaysNothingAndTellsOnce() {
 
     QVERIFY(!player->problem().isEmpty());
     QVERIFY(player->problem().contains(QStringLiteral("音声出力装置")));
-    // No sound object at all: without an output they "play" forever.
-    QVERIFY(player->findChildren<QSoundEffect*>().isEmpty());
+    // No sound output left open: nothing runs for a player that cannot sound.
+    QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), Uint32(0));
 
     for (int i = 0; i < 3; ++i) {
         for (const char* name : {"question.wav", "correct.wav", "hit.wav", "nonsense.wav", ""})
