@@ -3,9 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaObject>
+#include <chrono>
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+// Every cue asked for, with the moment (steady clock, ms), for checking a
+// recording of a real battle: QT_LOGGING_RULES="drubo.sound.debug=true".
+Q_LOGGING_CATEGORY(lcSound, "drubo.sound", QtWarningMsg)
 
 namespace {
 
@@ -90,6 +96,10 @@ QtSoundPlayer::~QtSoundPlayer() {
 }
 
 void QtSoundPlayer::PlaySound(const std::string& fileName) {
+    qCDebug(lcSound, "cue %s at %lld ms", fileName.c_str(),
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count()));
     if (!open_) return;
     for (size_t i = 0; i < cues_.size(); ++i) {
         if (fileName != kCueFiles[i]) continue;
