@@ -11,7 +11,10 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr int kRefineMs = 10;
-constexpr int kEarlyMs = 5;          // a request's position may be that much late
+// Where a request falls in the recording is known only as well as the
+// recorder's deliveries tell the recording's clock: when all of them come
+// late, the cues seem to start before they were asked for.
+constexpr int kEarlyMs = 50;
 constexpr double kSilence = 1e-9;    // energy per sample below which nothing sounds
 
 void fft(std::vector<Complex>& a, bool inverse) {

@@ -33,7 +33,8 @@ public:
         double position;      // where the recording was when the cue was asked for
     };
     // Each cue asked for, found in order: after the one found before it, and
-    // starting from its request to at most maxDelayMs later (keep that below
+    // starting from a little before its request (the recording's clock is not
+    // exact) to at most maxDelayMs after it (keep that below
     // the five ticks between the two buzzers of a time-over, so that a lost
     // cue is never taken for the next one of its name). A cue cut off by the next
     // request within kTemplateMs is matched on the part that could sound.

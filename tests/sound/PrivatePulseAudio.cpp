@@ -62,6 +62,9 @@ bool PrivatePulseAudio::start() {
         error_ = "cannot write " + script.fileName();
         return false;
     }
+    // No rewinds: a sound card's rewind rewrites sound not yet played, but the
+    // null sink's monitor has already handed the first version out, and a
+    // recording would hold both, garbled.
     script.write("load-module module-null-sink sink_name=nullsink rate=44100 norewinds=1\n"
                  "set-default-sink nullsink\n");
     script.write(("load-module module-native-protocol-unix auth-anonymous=1 socket=" +

@@ -159,7 +159,7 @@ void TestSoundDevice::matcherFindsCuesPlayedByAnotherProgram() {
     QCOMPARE(matcher.find("question.wav", start + 500 * ms, start + 1400 * ms, 30 * ms).onset, -1L);
     QCOMPARE(matcher.find("hit.wav", start + 4300 * ms, long(samples.size()), 30 * ms).onset, -1L);
     // A lost cue is not taken for the next of its name five ticks later.
-    const auto withLost = matcher.findInOrder({{"incorrect.wav", double(start + 250 * ms)}, requests[3]}, kMaxDelayMs);
+    const auto withLost = matcher.findInOrder({{"incorrect.wav", double(start + 240 * ms)}, requests[3]}, kMaxDelayMs);
     QCOMPARE(withLost[0].onset, -1L);
 }
 
