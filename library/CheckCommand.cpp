@@ -28,7 +28,7 @@ std::string ForTerminal(std::string utf8) {
 }
 
 void PrintUsage(std::ostream& os) {
-    os << "Usage: drubo [--check FILE... | --help | --version]\n"
+    os << "Usage: drubo [--check FILE... | --from-csv IN OUT [--title TITLE] | --help | --version]\n"
           "\n"
           "Without arguments, starts the game.\n"
           "\n"
@@ -37,8 +37,28 @@ void PrintUsage(std::ostream& os) {
           "                   FILE<TAB>rejected: REASON when it is not.\n"
           "                   Exit status 0 when every file is valid, 1 when\n"
           "                   any is rejected, 2 on a usage error.\n"
-          "  --help           show this help\n"
-          "  --version        show the version\n";
+          "  --from-csv IN OUT [--title TITLE]\n"
+          "                   make the question file OUT (code page 932, CR LF)\n"
+          "                   from the spreadsheet file IN (CSV; tabs when its\n"
+          "                   name ends in .tsv): one question a row, in the\n"
+          "                   columns question, correct answer, wrong answers\n"
+          "                   1 to 4. A first row whose first cell is 問題,\n"
+          "                   問題文, 設問 or question is a header and is\n"
+          "                   skipped; empty rows are skipped. The title line is\n"
+          "                   TITLE, or IN's name without its extension. A bad\n"
+          "                   row is told by its row and column, and then\n"
+          "                   nothing is written; an existing OUT is replaced\n"
+          "                   whole or not at all. Exit status as for --check.\n"
+          "  --help           show this help (also --check --help)\n"
+          "  --version        show the version\n"
+          "\n"
+          "Question files and spreadsheet files are UTF-8 or code page 932\n"
+          "(Shift_JIS). A file is UTF-8 when it starts with the UTF-8 byte-order\n"
+          "mark, or when all of its bytes are well-formed UTF-8 with at least one\n"
+          "character of two or more bytes; any other file is code page 932. A\n"
+          "UTF-8 file is read as the same text saved in code page 932 (line\n"
+          "lengths count code page 932 bytes); a character that code page 932\n"
+          "lacks is refused with its line.\n";
 }
 
 int UsageError(std::ostream& err, const std::string& what) {
@@ -64,6 +84,10 @@ int RunCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (option != "--check") return UsageError(err, "unknown option '" + option + "'");
 
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        PrintUsage(out);
+        return kExitValid;
+    }
     std::size_t first = 1;
     if (first < args.size() && args[first] == "--") ++first;   // file names that start with "-" follow
     if (first >= args.size()) return UsageError(err, "--check needs at least one file");

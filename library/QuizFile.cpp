@@ -5,8 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#include "ConversionTexts.h"
 #include "LibraryTexts.h"
 #include "QuizLineReader.h"
+#include "QuizTextSource.h"
 #include "ReadOnlyFile.h"
 
 namespace {
@@ -163,18 +165,36 @@ bool ReadQuizRecordLines(QuizLineReader& reader, int32_t k, QuizRecord& record) 
     return false;
 }
 
+// A UTF-8 file is read as its code page 932 twin (QuizTextSource.h); one
+// that has none is refused here with the character and its line.
 QuizFileData ReadQuizFileInfo(const std::string& path, QuizFileProblem* problem) {
     if (problem) *problem = QuizFileProblem{};
     ReadOnlyFile file;
     if (RejectOpen(file.Open(path), file, problem)) return {};
-    QuizLineReader reader(file.Fd());
-    return ExamineQuizLines(reader, problem);
+    QuizFileData data;
+    const QuizTextReading text =
+        ReadQuizText(file.Fd(), [&](QuizLineReader& reader) { data = ExamineQuizLines(reader, problem); });
+    if (text.Refused) {
+        Reject(problem, text.Line, ConversionTexts::RefusalEn(text.Refusal), ConversionTexts::RefusalJa(text.Refusal));
+        return {};
+    }
+    if (text.ReadErrno != 0 && data.QuizCount > 0) {
+        Reject(problem, 0, std::string("read error: ") + std::strerror(text.ReadErrno),
+               ErrnoReasonJa(text.ReadErrno, "読み込みに失敗しました"));
+        return {};
+    }
+    return data;
 }
 
 bool ReadQuizRecord(const std::string& path, int32_t k, QuizRecord& record) {
     if (k < 1) return false;
     ReadOnlyFile file;
     if (file.Open(path) != ReadOnlyFile::Status::Ok) return false;
-    QuizLineReader reader(file.Fd());
-    return ReadQuizRecordLines(reader, k, record);
+    bool found = false;
+    QuizRecord got;
+    const QuizTextReading text =
+        ReadQuizText(file.Fd(), [&](QuizLineReader& reader) { found = ReadQuizRecordLines(reader, k, got); });
+    if (!found || text.Refused || text.ReadErrno != 0) return false;
+    record = std::move(got);
+    return true;
 }

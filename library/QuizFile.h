@@ -18,8 +18,10 @@ struct QuizFileProblem {
 };
 
 // Examines the file at path (a file-system path, opened exactly as given).
-// Never throws, never blocks on special files, memory stays constant
-// whatever the file's size.
+// A UTF-8 file is read as the same text in code page 932 (QuizTextEncoding.h
+// tells the two kinds apart); one with a character code page 932 lacks is
+// rejected with that character and its line. Never throws, never blocks on
+// special files, memory stays constant whatever the file's size.
 QuizFileData ReadQuizFileInfo(const std::string& path, QuizFileProblem* problem = nullptr);
 
 // One question as read from its file: question line and the five answers in
@@ -30,8 +32,9 @@ struct QuizRecord {
 };
 
 // Reads question k (1-based) of the file with the same line rules as
-// ReadQuizFileInfo. False when the file cannot be opened or ends before the
-// whole record has been read; record is then left untouched.
+// ReadQuizFileInfo, a UTF-8 file converted alike. False when the file cannot
+// be opened, ends before the whole record has been read or is refused;
+// record is then left untouched.
 bool ReadQuizRecord(const std::string& path, int32_t k, QuizRecord& record);
 
 class QuizLineReader;

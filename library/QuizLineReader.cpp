@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #include <unistd.h>
 
+#include "QuizByteSource.h"
+
 namespace {
 
 constexpr unsigned char kLf = 0x0A;
@@ -64,9 +66,20 @@ QuizLineReader::QuizLineReader(int fd, std::size_t blockBytes)
 QuizLineReader::QuizLineReader(std::string_view bytes, std::size_t blockBytes)
     : memory_(bytes), blockBytes_(std::max<std::size_t>(blockBytes, 1)), block_(new char[blockBytes_]) {}
 
+QuizLineReader::QuizLineReader(QuizByteSource& source, std::size_t blockBytes)
+    : source_(&source), blockBytes_(std::max<std::size_t>(blockBytes, 1)), block_(new char[blockBytes_]) {}
+
 bool QuizLineReader::Fill() {
     std::size_t got = 0;
-    if (fd_ >= 0) {
+    if (source_) {
+        int error = 0;
+        const long r = source_->Read(block_.get(), blockBytes_, &error);
+        if (r < 0) {
+            readError_ = error ? error : EIO;
+            return false;
+        }
+        got = static_cast<std::size_t>(r);
+    } else if (fd_ >= 0) {
         ssize_t r;
         do {
             r = ::read(fd_, block_.get(), blockBytes_);

@@ -6,6 +6,8 @@
 
 #include "LibraryTexts.h"
 
+class QuizByteSource;
+
 // Reads a question file as a sequence of lines by the text rules of the game:
 //  - every carriage return (0x0D) is dropped wherever it stands;
 //  - a byte 0x1A ends the text, whatever follows is never looked at;
@@ -28,6 +30,9 @@ public:
     // blocks of blockBytes, so every block boundary case of a file is met.
     // The bytes must outlive the reader.
     explicit QuizLineReader(std::string_view bytes, std::size_t blockBytes = LibraryLimits::kReadBlockBytes);
+    // Reads from a source (a text converted on the way in) in blocks of at
+    // most blockBytes. The source must outlive the reader.
+    explicit QuizLineReader(QuizByteSource& source, std::size_t blockBytes = LibraryLimits::kReadBlockBytes);
 
     QuizLineReader(const QuizLineReader&) = delete;
     QuizLineReader& operator=(const QuizLineReader&) = delete;
@@ -67,6 +72,7 @@ private:
 
     int fd_ = -1;
     std::string_view memory_;     // memory source; fd_ < 0
+    QuizByteSource* source_ = nullptr;
     std::size_t blockBytes_;
     std::unique_ptr<char[]> block_;
     const char* pos_ = nullptr;
