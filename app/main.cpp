@@ -6,14 +6,17 @@
 
 #include "CheckCommand.h"
 #include "Fonts.h"
+#include "FromCsvCommand.h"
 #include "QtJapanese.h"
 #include "TApplication.h"
 #include "TForm_Main.h"
 
 int main(int argc, char** argv) {
-    // Command-line use (--check, --help, --version) needs no display.
+    // Command-line use (--check, --from-csv, --help, --version) needs no display.
     if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
-        return RunCheckCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args[0] == "--from-csv") return RunFromCsvCommand(args, std::cout, std::cerr);
+        return RunCheckCommand(args, std::cout, std::cerr);
     }
 
     TApplication app(argc, argv);

@@ -39,3 +39,25 @@ std::string RefusalEn(const Utf8Refusal& r) {
 }
 
 }  // namespace ConversionTexts
+
+namespace ConversionTexts {
+
+std::string RowJa(long long row) { return std::to_string(row) + "行目"; }
+
+std::string CellJa(long long row, int column) {
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    std::string out = RowJa(row) + " " + letters + "列";
+    if (column >= 1 && column <= kColumns) out += std::string("（") + kColumnNames[column - 1] + "）";
+    return out;
+}
+
+std::string TooLongJa(std::size_t bytes) {
+    return "長すぎます（" + std::to_string(bytes) + "バイト、1行は255バイトまで）";
+}
+
+std::string TooFewColumnsJa(std::size_t columns) {
+    return "列が足りません（問題・正解・不正解1〜4の6列が必要ですが、" + std::to_string(columns) + "列です）";
+}
+
+}  // namespace ConversionTexts

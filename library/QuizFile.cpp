@@ -85,6 +85,8 @@ void RejectRead(const QuizLineReader& reader, QuizFileProblem* problem) {
 
 }  // namespace
 
+std::string FileErrorReasonJa(int errnoValue, const char* general) { return ErrnoReasonJa(errnoValue, general); }
+
 QuizFileData ExamineQuizLines(QuizLineReader& reader, QuizFileProblem* problem) {
     std::string title;
     bool haveTitle = false;

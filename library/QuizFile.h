@@ -37,6 +37,10 @@ struct QuizRecord {
 // record is then left untouched.
 bool ReadQuizRecord(const std::string& path, int32_t k, QuizRecord& record);
 
+// The player's reason (Japanese, UTF-8) for a failed open or read: the
+// common causes in Japanese, any other as general with the system's words.
+std::string FileErrorReasonJa(int errnoValue, const char* general);
+
 class QuizLineReader;
 
 // The same two readings over a reader that is already positioned at the
