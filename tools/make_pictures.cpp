@@ -4,6 +4,11 @@
 //   correct.png      25 x 25   blue ring, transparent background
 //   title.png       320 x 200  title artwork of the about window
 //   icon-N.png       N x N     program icon, N = 32, 48, 64, 128, 256
+// and, for big and high-density screens, the same drawings at four times their
+// size: bg@4x.png, incorrect@4x.png, correct@4x.png, title@4x.png and
+// icon-32@4x.png. A 4x picture is drawn at that size (sampled, stroked and
+// blurred at the finer pitch), never enlarged from the small one; the small
+// pictures come out exactly as before.
 // The output depends only on this source and the installed fonts: the noise is
 // a fixed hash, not a random generator, so remaking the pictures changes no
 // pixel unless the drawing changes.
@@ -164,20 +169,27 @@ void BlurRgb(std::vector<Rgb> &px, int w, int h, double sigma)
         }
 }
 
-QImage Flames(int w, int h, const FlameStyle &style, double blurSigma)
+// A picture of w x h units drawn at `density` pixels per unit. The small
+// picture samples the heat at each pixel's corner; a denser one samples at its
+// pixels' centres shifted by the same half unit, so both show the same flames.
+QImage Flames(int w, int h, const FlameStyle &style, double blurSigma, int density = 1)
 {
-    std::vector<Rgb> px(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px[y * w + x] = FireColour(FlameHeat(double(x) / h, double(y) / h, style));
-    BlurRgb(px, w, h, blurSigma);
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgb &p = px[y * w + x];
+    const int pw = w * density, ph = h * density;
+    std::vector<Rgb> px(static_cast<std::size_t>(pw) * ph);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const double ux = (x + 0.5) / density - 0.5, uy = (y + 0.5) / density - 0.5;
+            px[y * pw + x] = FireColour(FlameHeat(ux / h, uy / h, style));
+        }
+    BlurRgb(px, pw, ph, blurSigma * density);
+    QImage img(pw, ph, QImage::Format_RGB32);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const Rgb &p = px[y * pw + x];
             img.setPixel(x, y, qRgb(qBound(0, int(std::lround(p.r)), 255), qBound(0, int(std::lround(p.g)), 255),
                                     qBound(0, int(std::lround(p.b)), 255)));
         }
+    img.setDevicePixelRatio(density);
     return img;
 }
 
@@ -224,11 +236,14 @@ QImage Blurred(const QImage &src, int radius)
 }
 
 // Draws a path's soft glow or shadow: the path filled in a colour, blurred,
-// then laid over the painter's device.
+// then laid over the painter's device. Size and radius are in units; the layer
+// has the device's pixels per unit.
 void PaintGlow(QPainter &p, const QSize &size, const QPainterPath &path, const QColor &colour, int radius,
                QPointF offset = {}, qreal strokeWidth = 0)
 {
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    const int density = int(p.device()->devicePixelRatio());
+    QImage layer(size * density, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(density);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -238,14 +253,17 @@ void PaintGlow(QPainter &p, const QSize &size, const QPainterPath &path, const Q
             lp.strokePath(path, QPen(colour, strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         lp.fillPath(path, colour);
     }
-    p.drawImage(0, 0, Blurred(layer, radius));
+    QImage glow = Blurred(layer, radius * density);
+    glow.setDevicePixelRatio(density);
+    p.drawImage(0, 0, glow);
 }
 
 // ---- answer marks --------------------------------------------------------
 
-QImage Mark(bool correct)
+QImage Mark(bool correct, int density = 1)
 {
-    QImage img(25, 25, QImage::Format_ARGB32);
+    QImage img(25 * density, 25 * density, QImage::Format_ARGB32);
+    img.setDevicePixelRatio(density);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -342,11 +360,12 @@ void PaintLettering(QPainter &p, const QSize &size, const QPainterPath &path, qr
     p.fillPath(path, fill);
 }
 
-QImage Title()
+QImage Title(int density = 1)
 {
     const QSize size(320, 200);
-    QImage img = Flames(size.width(), size.height(), {20240915u, 3.2, 0.88, 1.05, 1.25}, 1.6)
+    QImage img = Flames(size.width(), size.height(), {20240915u, 3.2, 0.88, 1.05, 1.25}, 1.6, density)
                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(density);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -408,10 +427,12 @@ QImage Title()
 // ---- program icon --------------------------------------------------------
 
 // Drawn on a 256-unit square and scaled; outlines stay at least about one
-// device pixel wide so the mark still reads at 32 pixels.
-QImage Icon(int px)
+// device pixel wide so the mark still reads at 32 pixels. `density` device
+// pixels make one of the icon's px pixels.
+QImage Icon(int px, int density = 1)
 {
-    QImage img(px, px, QImage::Format_ARGB32_Premultiplied);
+    QImage img(px * density, px * density, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(density);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -449,14 +470,14 @@ QImage Icon(int px)
     gold.setColorAt(0, QColor(255, 240, 140));
     gold.setColorAt(0.5, QColor(255, 190, 30));
     gold.setColorAt(1, QColor(240, 100, 0));
-    p.setPen(QPen(QColor(40, 8, 0), std::max(6.0, 1.2 / k), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setPen(QPen(QColor(40, 8, 0), std::max(6.0, 1.2 / (k * density)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(gold);
     p.drawPath(letter);
 
     // A bolt striking through the counter.
     const QPainterPath bolt =
         LightningPath({{174, 10}, {112, 134}, {142, 134}, {96, 246}, {190, 106}, {158, 106}, {206, 10}});
-    p.setPen(QPen(QColor(40, 8, 0), std::max(6.0, 1.2 / k), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setPen(QPen(QColor(40, 8, 0), std::max(6.0, 1.2 / (k * density)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     QLinearGradient white(0, 8, 0, 248);
     white.setColorAt(0, QColor(255, 255, 255));
     white.setColorAt(1, QColor(255, 240, 160));
@@ -508,5 +529,12 @@ int main(int argc, char **argv)
     ok &= Save(Title(), dir, "title.png");
     for (int px : {32, 48, 64, 128, 256})
         ok &= Save(Icon(px), dir, QStringLiteral("icon-%1.png").arg(px));
+
+    const int dense = 4;
+    ok &= Save(Flames(632, 373, {19990401u, 4.0, 0.84, 1.15, 1.2}, 2.6, dense), dir, "bg@4x.png");
+    ok &= Save(Mark(false, dense), dir, "incorrect@4x.png");
+    ok &= Save(Mark(true, dense), dir, "correct@4x.png");
+    ok &= Save(Title(dense), dir, "title@4x.png");
+    ok &= Save(Icon(32, dense), dir, "icon-32@4x.png");
     return ok ? 0 : 1;
 }
