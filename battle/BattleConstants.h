@@ -5,19 +5,19 @@
 namespace BattleConstants {
 
 inline constexpr uint32_t kTickIntervalMs = 50;        // a tick runs when MORE than this has passed
-inline constexpr uint32_t kReadyWaitTicks = 10;        // phase 1
-inline constexpr int16_t kFillPerTick = 40;            // phase 2
-inline constexpr uint32_t kRevealWaitTicks = 30;       // phase 11
-inline constexpr int16_t kCountDownMs = 50;            // phase 12
-inline constexpr uint32_t kSecondBuzzerWaitTicks = 4;  // phase 14
-inline constexpr uint32_t kDecisionWaitTicks = 40;     // phase 15
-inline constexpr uint32_t kAfterCorrectWaitTicks = 30; // phase 20
-inline constexpr uint32_t kShakeSteps = 8;             // phase 22
+inline constexpr uint32_t kReadyWaitTicks = 10;        // Phase::ReadyWait
+inline constexpr int16_t kFillPerTick = 40;            // Phase::Fill
+inline constexpr uint32_t kRevealWaitTicks = 30;       // Phase::Reveal
+inline constexpr int16_t kCountDownMs = 50;            // Phase::Countdown
+inline constexpr uint32_t kSecondBuzzerWaitTicks = 4;  // Phase::SecondBuzzer
+inline constexpr uint32_t kDecisionWaitTicks = 40;     // Phase::Decision
+inline constexpr uint32_t kAfterCorrectWaitTicks = 30; // Phase::AfterCorrect
+inline constexpr uint32_t kShakeSteps = 8;             // Phase::Shake
 inline constexpr int kShakeTopOdd = 290;
 inline constexpr int kShakeTopEven = 270;
 inline constexpr int kPlayerPanelTop = 280;
-inline constexpr uint32_t kSettleWaitTicks = 5;        // phase 23
-inline constexpr uint32_t kWinsWaitTicks = 20;         // phase 41
+inline constexpr uint32_t kSettleWaitTicks = 5;        // Phase::Settle
+inline constexpr uint32_t kWinsWaitTicks = 20;         // Phase::Wins
 
 inline constexpr int16_t kFullVitality = 1000;
 inline constexpr int16_t kPinchVitality = 300;         // below this the bar is red

@@ -102,40 +102,40 @@ bool BattleEngine::WaitTicks(uint32_t count) {
 
 void BattleEngine::Step() {
     switch (Parameter.gamemode) {
-    case 0: RoundSetup(); break;
-    case 1:
+    case Phase::RoundStart: RoundSetup(); break;
+    case Phase::ReadyWait:
         if (WaitTicks(kReadyWaitTicks)) Parameter.NextPhase();
         break;
-    case 2: FillStep(); break;
-    case 10: QuestionSetup(); break;
-    case 11:
+    case Phase::Fill: FillStep(); break;
+    case Phase::QuestionStart: QuestionSetup(); break;
+    case Phase::Reveal:
         if (WaitTicks(kRevealWaitTicks)) ShowQuestion();
         break;
-    case 12: CountdownStep(); break;
-    case 13: TimeOverStep(); break;
-    case 14:
+    case Phase::Countdown: CountdownStep(); break;
+    case Phase::TimeOver: TimeOverStep(); break;
+    case Phase::SecondBuzzer:
         if (WaitTicks(kSecondBuzzerWaitTicks)) {
             sound_.PlaySound("incorrect.wav");
             Parameter.NextPhase();
         }
         break;
-    case 15:
+    case Phase::Decision:
         if (WaitTicks(kDecisionWaitTicks)) DecisionStep();
         break;
-    case 20:
+    case Phase::AfterCorrect:
         if (WaitTicks(kAfterCorrectWaitTicks)) Parameter.NextPhase();
         break;
-    case 21: DamageStep(); break;
-    case 22: ShakeStep(); break;
-    case 23:
-        if (WaitTicks(kSettleWaitTicks)) Parameter.SetPhase(30);
+    case Phase::Damage: DamageStep(); break;
+    case Phase::Shake: ShakeStep(); break;
+    case Phase::Settle:
+        if (WaitTicks(kSettleWaitTicks)) Parameter.SetPhase(Phase::Defeat);
         break;
-    case 30: DefeatStep(); break;
-    case 40: ResultStep(); break;
-    case 41:
+    case Phase::Defeat: DefeatStep(); break;
+    case Phase::Result: ResultStep(); break;
+    case Phase::Wins:
         if (WaitTicks(kWinsWaitTicks)) WinsStep();
         break;
-    case 42: break;
+    case Phase::RestartWait: break;
     default: screen_.SetWindowCaption("エラー：gamemode異常値"); break;
     }
 }
@@ -146,7 +146,7 @@ void BattleEngine::SetDeadCaption(int i, const std::string& text) {
 }
 
 void BattleEngine::RoundSetup() {
-    Parameter.gamemode = 0;
+    Parameter.gamemode = Phase::RoundStart;
     QuizNumber = 0;
     ClearQuestionDisplay();
     AliveCount = EntryCount;
@@ -170,13 +170,13 @@ void BattleEngine::FillStep() {
         }
         if (Player[i].Vitality == kFullVitality) {
             screen_.SetVisible("Panel_Ready", false);
-            Parameter.SetPhase(10);
+            Parameter.SetPhase(Phase::QuestionStart);
         }
     }
 }
 
 void BattleEngine::QuestionSetup() {
-    Tag = 0;
+    Tag = AnswerState::Closed;
     ClearQuestionDisplay();
     QuizNumber = SaturatingAdd(QuizNumber, 1);
     screen_.SetCaption("Panel_Game_QuizNumber", "第" + std::to_string(QuizNumber) + "問");
@@ -218,7 +218,7 @@ void BattleEngine::CountdownStep() {
     screen_.SetProgressPosition(kTimerBar1, std::max(0, Parameter.TimeLeft));
     screen_.SetProgressPosition(kTimerBar2, std::max(0, Parameter.TimeLeft));
     if (Parameter.TimeUp) {
-        Tag = 0;
+        Tag = AnswerState::Closed;
         Parameter.NextPhase();
     }
 }
@@ -252,7 +252,7 @@ bool BattleEngine::AnyPendingLoss() const {
 void BattleEngine::DecisionStep() {
     screen_.SetVisible("Panel_GAMEOVER", false);
     const bool damageRule = settings_.WrongDamage || settings_.TimeoutDamage || EntryCount == 1;
-    Parameter.SetPhase(damageRule && AnyPendingLoss() ? 21 : 30);
+    Parameter.SetPhase(damageRule && AnyPendingLoss() ? Phase::Damage : Phase::Defeat);
 }
 
 void BattleEngine::DamageStep() {
@@ -300,7 +300,7 @@ void BattleEngine::DefeatStep() {
     }
     AliveCount = static_cast<int16_t>(n);
     const bool over = (EntryCount == 1 && AliveCount == 0) || (EntryCount >= 2 && AliveCount <= 1);
-    Parameter.SetPhase(over ? 40 : 10);
+    Parameter.SetPhase(over ? Phase::Result : Phase::QuestionStart);
 }
 
 void BattleEngine::ResultStep() {
@@ -327,35 +327,35 @@ void BattleEngine::WinsStep() {
         }
     }
     screen_.SetVisible("Label_Ready", true);
-    Tag = 2;
+    Tag = AnswerState::RestartWait;
     Parameter.NextPhase();
 }
 
 void BattleEngine::FormKeyPress(uint8_t key) {
-    int s = Tag;
-    Tag = 0;
+    AnswerState s = Tag;
+    Tag = AnswerState::Closed;
     if (key == 27) {
         closing_ = true;
         sound_.Stop();
         screen_.CloseWindow();
     }
-    if (s == 1) {
+    if (s == AnswerState::Answering) {
         s = JudgeAnswer(key);
-    } else if (s == 2) {
+    } else if (s == AnswerState::RestartWait) {
         s = RestartKey(key);
     }
     Tag = s;
 }
 
-int BattleEngine::RestartKey(uint8_t key) {
-    if (key != 32 && key != 13) return 2;
+AnswerState BattleEngine::RestartKey(uint8_t key) {
+    if (key != 32 && key != 13) return AnswerState::RestartWait;
     screen_.SetFontPointSize("Panel_Ready", kReadyFontPoints);
-    Tag = 0;
+    Tag = AnswerState::Closed;
     for (int i = 0; i < 4; ++i) screen_.FillBox(VitalityBox(i), 0, kVitalityBoxWidth, kClBtnFace);
     screen_.SetVisible("Panel_Ready", false);
     screen_.SetVisible("Label_Ready", false);
-    Parameter.SetPhase(0);
-    return 0;
+    Parameter.SetPhase(Phase::RoundStart);
+    return AnswerState::Closed;
 }
 
 void BattleEngine::ClearQuestionDisplay() {
@@ -434,18 +434,18 @@ void BattleEngine::ShowQuestion() {
         screen_.SetCaption(Numbered("Label_Game_Quiz", row + 1), Cp932ToUtf8(rows[row]));
     for (int i = 0; i < 5; ++i)
         screen_.SetCaption(AnswerLabel(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
-    Tag = 1;
+    Tag = AnswerState::Answering;
     Parameter.NextPhase();
 }
 
-int BattleEngine::JudgeAnswer(uint8_t key) {
+AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     const auto found = LookupAnswerKey(key);
-    if (!found) return 1;
+    if (!found) return AnswerState::Answering;
     const int p = found->Player;
     const int answer = found->Answer;
-    if (!Entered(p)) return 1;
+    if (!Entered(p)) return AnswerState::Answering;
     TDruboPlayer& player = Player[p];
-    if (player.Locked) return 1;
+    if (player.Locked) return AnswerState::Answering;
     player.Locked = true;
     player.AddAnswer();
     screen_.SetFontColor(AnswerLabel(answer), kAnswerColour[p]);
@@ -457,8 +457,8 @@ int BattleEngine::JudgeAnswer(uint8_t key) {
         player.AddCorrect();
         ShowPlayerStats(p);
         ApplyAnswerEffects(p);
-        Parameter.SetPhase(20);
-        return 0;
+        Parameter.SetPhase(Phase::AfterCorrect);
+        return AnswerState::Closed;
     }
     screen_.SetVisible(IncorrectMark(answer), true);
     sound_.PlaySound("incorrect.wav");
@@ -468,8 +468,8 @@ int BattleEngine::JudgeAnswer(uint8_t key) {
     if (settings_.WrongSkip) player.Skip = true;
     bool anyoneLeft = false;
     for (int i = 0; i < 4; ++i) anyoneLeft = anyoneLeft || (Entered(i) && !Player[i].Locked);
-    if (!anyoneLeft) Parameter.SetPhase(13);
-    return 1;
+    if (!anyoneLeft) Parameter.SetPhase(Phase::TimeOver);
+    return AnswerState::Answering;
 }
 
 void BattleEngine::WrongAnswerPenalty(int p) {

@@ -8,6 +8,7 @@
 #include "ISoundPlayer.h"
 #include "QuizSlots.h"
 #include "TGameSettings.h"
+#include "records/AnswerState.h"
 #include "records/drubo_parameter.h"
 #include "records/drubo_player.h"
 
@@ -47,7 +48,7 @@ public:
     // State, public as the rules read and write it directly.
     TDruboParameter Parameter;
     std::array<TDruboPlayer, 4> Player;
-    int Tag = 0;                 // answer state: 0 no input, 1 answering, 2 rematch wait
+    AnswerState Tag = AnswerState::Closed;
     int16_t EntryCount = 0;
     int16_t AliveCount = 0;
     uint16_t QuizNumber = 0;
@@ -64,8 +65,8 @@ public:
     void ClearQuestionDisplay();
     void DrawQuestion();
     void ShowQuestion();
-    int JudgeAnswer(uint8_t key);
-    int RestartKey(uint8_t key);
+    AnswerState JudgeAnswer(uint8_t key);
+    AnswerState RestartKey(uint8_t key);
     void WrongAnswerPenalty(int player);
     void TimeoutPenalty(int player);
     void ApplyAnswerEffects(int answerer);

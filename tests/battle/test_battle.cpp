@@ -45,7 +45,7 @@ struct Battle {
     ScriptedRandom random;
     std::unique_ptr<BattleEngine> engine;
     uint32_t clock = 100000;
-    std::vector<int> phaseOfTick;   // the phase each tick's step ran in
+    std::vector<Phase> phaseOfTick;   // the phase each tick's step ran in
 
     void UseSlot(int i, const std::string& path, int count, bool used = true) {
         quizSlots.Slots[i].Loaded = true;
@@ -66,7 +66,7 @@ struct Battle {
         return engine->GameIdle(clock);
     }
     // Ticks until the phase is reached; the number of ticks it took.
-    int RunUntil(int phase, int maxTicks = 20000) {
+    int RunUntil(Phase phase, int maxTicks = 20000) {
         int n = 0;
         while (engine->Parameter.gamemode != phase && n < maxTicks) {
             Tick();
@@ -80,9 +80,9 @@ struct Battle {
 };
 
 // Phase runs as (phase, ticks) in the order they happened.
-std::vector<std::pair<int, int>> Runs(const std::vector<int>& phases) {
-    std::vector<std::pair<int, int>> runs;
-    for (int p : phases) {
+std::vector<std::pair<Phase, int>> Runs(const std::vector<Phase>& phases) {
+    std::vector<std::pair<Phase, int>> runs;
+    for (Phase p : phases) {
         if (!runs.empty() && runs.back().first == p)
             ++runs.back().second;
         else
@@ -123,7 +123,7 @@ private slots:
         b.Start();
         b.engine->LastTickTime = last;
         QCOMPARE(b.engine->GameIdle(now, now + 2), steps);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(steps ? 1 : 0));
+        QCOMPARE(b.engine->Parameter.gamemode, steps ? Phase::ReadyWait : Phase::RoundStart);
         QCOMPARE(b.engine->LastTickTime, steps ? now + 2 : last);
         if (!steps) QCOMPARE(b.engine->MillisecondsUntilDue(now), 51u - (now - last));
         else QCOMPARE(b.engine->MillisecondsUntilDue(now + 2), 51u);
@@ -140,7 +140,7 @@ private slots:
     }
 
     // A time-out with the time-out damage rule visits every phase of one
-    // question except 20; a correct answer visits 20.
+    // question except AfterCorrect; a correct answer visits it.
     void phaseTicks_timeOut() {
         Battle b;
         b.UseSlot(0, file3_, 3);
@@ -148,13 +148,16 @@ private slots:
         b.settings.AnswerTime = 1;
         b.settings.TimeoutDamage = true;
         b.Start();
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         b.Tick();   // the defeat check itself
-        const std::vector<std::pair<int, int>> expected = {
-            {0, 1}, {1, 11}, {2, 25}, {10, 1}, {11, 31}, {12, 20}, {13, 1},
-            {14, 5}, {15, 41}, {21, 1}, {22, 9}, {23, 6}, {30, 1}};
+        const std::vector<std::pair<Phase, int>> expected = {
+            {Phase::RoundStart, 1},    {Phase::ReadyWait, 11}, {Phase::Fill, 25},
+            {Phase::QuestionStart, 1}, {Phase::Reveal, 31},    {Phase::Countdown, 20},
+            {Phase::TimeOver, 1},      {Phase::SecondBuzzer, 5}, {Phase::Decision, 41},
+            {Phase::Damage, 1},        {Phase::Shake, 9},      {Phase::Settle, 6},
+            {Phase::Defeat, 1}};
         QCOMPARE(Runs(b.phaseOfTick), expected);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(10));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
     }
 
     void phaseTicks_answerTimeScalesCountdown_data() {
@@ -171,8 +174,8 @@ private slots:
         b.Start();
         QCOMPARE(b.screen.maximum["ProgressBar_TimerCount1"], answerTime * 1000);
         QCOMPARE(b.screen.maximum["ProgressBar_TimerCount2"], answerTime * 1000);
-        b.RunUntil(12);
-        QCOMPARE(b.RunUntil(13), 20 * answerTime);
+        b.RunUntil(Phase::Countdown);
+        QCOMPARE(b.RunUntil(Phase::TimeOver), 20 * answerTime);
         QCOMPARE(b.screen.position["ProgressBar_TimerCount1"], 0);
     }
 
@@ -181,17 +184,18 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({true, true, false, false});
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[1].Vitality = 1;   // the next blow fells player 2
         b.phaseOfTick.clear();
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(20));
-        b.RunUntil(42);
-        const std::vector<std::pair<int, int>> expected = {
-            {20, 31}, {21, 1}, {22, 9}, {23, 6}, {30, 1}, {40, 1}, {41, 21}};
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::AfterCorrect);
+        b.RunUntil(Phase::RestartWait);
+        const std::vector<std::pair<Phase, int>> expected = {
+            {Phase::AfterCorrect, 31}, {Phase::Damage, 1}, {Phase::Shake, 9}, {Phase::Settle, 6},
+            {Phase::Defeat, 1},        {Phase::Result, 1}, {Phase::Wins, 21}};
         QCOMPARE(Runs(b.phaseOfTick), expected);
         for (int i = 0; i < 100; ++i) b.Tick();
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(42));   // waits for a key
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::RestartWait);   // waits for a key
     }
 
     void roundTexts() {
@@ -208,7 +212,7 @@ private slots:
         QVERIFY(b.screen.Shown("Panel_Ready"));
         QCOMPARE(b.screen.Caption("Label_Combo1"), std::string("0連"));
         QCOMPARE(b.screen.Caption("Label_CorrectRate4"), std::string("---％"));
-        b.RunUntil(2);
+        b.RunUntil(Phase::Fill);
         for (int t = 1; t <= 25; ++t) {
             b.Tick();
             QCOMPARE(b.engine->Player[0].Vitality, int16_t(40 * t));
@@ -217,17 +221,17 @@ private slots:
         QVERIFY(!b.screen.Shown("Panel_Ready"));
         QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, 111, kClBlue));
         QVERIFY(!b.screen.pixels.count("PaintBox_Vitality3"));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(10));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
         b.Tick();
         QCOMPARE(b.screen.Caption("Panel_Game_QuizNumber"), std::string("第1問"));
-        b.RunUntil(13);
+        b.RunUntil(Phase::TimeOver);
         b.Tick();
         QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string("時 間 切 れ"));
         QVERIFY(b.screen.Shown("Panel_GAMEOVER"));
-        b.RunUntil(30);   // no damage rule: straight from 15 to 30
+        b.RunUntil(Phase::Defeat);   // no damage rule: straight from the decision to the defeats
         QVERIFY(!b.screen.Shown("Panel_GAMEOVER"));
         b.Tick();
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(10));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
         b.Tick();
         QCOMPARE(b.screen.Caption("Panel_Game_QuizNumber"), std::string("第2問"));
     }
@@ -236,11 +240,11 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.engine->Parameter.gamemode = 5;
+        b.engine->Parameter.gamemode = static_cast<Phase>(5);
         b.Tick();
         b.Tick();
         QCOMPARE(b.screen.windowCaption, std::string("エラー：gamemode異常値"));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(5));
+        QCOMPARE(b.engine->Parameter.gamemode, static_cast<Phase>(5));
         b.Key(27);
         QCOMPARE(b.screen.closeRequests, 1);
     }
@@ -269,35 +273,35 @@ private slots:
         b.settings.AnswerTime = 1;
         b.settings.TimeoutDamage = true;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         for (int i = 0; i < fallers; ++i) b.engine->Player[i].Vitality = 1;
         // survivors do not pay the time-out: they answer wrong without penalty
         for (int i = fallers; i < entries; ++i) b.Key(KeyFor(i, b.Wrong()));
-        b.RunUntil(40);
+        b.RunUntil(Phase::Result);
         b.Tick();
         QCOMPARE(QString::fromStdString(b.screen.Caption("Panel_Ready")), text);
         QVERIFY(b.screen.Shown("Panel_Ready"));
         if (points != 48) QCOMPARE(b.screen.fontPoints["Panel_Ready"], points);
         QCOMPARE(b.sound.played.back(), std::string("cong.wav"));
-        b.RunUntil(42);
+        b.RunUntil(Phase::RestartWait);
         QStringList shown;
         for (int i = 0; i < entries; ++i)
             if (b.screen.Shown(BattleEngine::DeadPanel(i)))
                 shown << QString::fromStdString(b.screen.Caption(BattleEngine::DeadPanel(i)));
         QCOMPARE(shown.join(','), wins.isEmpty() ? (entries == 1 ? QString("病 死") : QString()) : wins);
         QVERIFY(b.screen.Shown("Label_Ready"));
-        QCOMPARE(b.engine->Tag, 2);
+        QCOMPARE(b.engine->Tag, AnswerState::RestartWait);
 
         // Rematch: other keys wait, space starts round two with the wins kept.
         b.Key('x');
         b.Key(KeyFor(0, 0));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(42));
-        QCOMPARE(b.engine->Tag, 2);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::RestartWait);
+        QCOMPARE(b.engine->Tag, AnswerState::RestartWait);
         std::vector<int16_t> winsBefore;
         for (const auto& p : b.engine->Player) winsBefore.push_back(p.Wins);
         b.Key(' ');
-        QCOMPARE(b.engine->Tag, 0);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(0));
+        QCOMPARE(b.engine->Tag, AnswerState::Closed);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::RoundStart);
         QCOMPARE(b.screen.fontPoints["Panel_Ready"], 48);
         QVERIFY(!b.screen.Shown("Panel_Ready"));
         QVERIFY(!b.screen.Shown("Label_Ready"));
@@ -317,27 +321,28 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.engine->Parameter.gamemode = 42;
-        b.engine->Tag = 2;
+        b.engine->Parameter.gamemode = Phase::RestartWait;
+        b.engine->Tag = AnswerState::RestartWait;
         b.Key(13);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(0));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::RoundStart);
     }
 
     void escapeClosesFromAnyPhase_data() {
         QTest::addColumn<int>("phase");
-        for (int p : {1, 2, 12, 15, 42}) QTest::newRow(qPrintable(QString::number(p))) << p;
+        for (Phase p : {Phase::ReadyWait, Phase::Fill, Phase::Countdown, Phase::Decision, Phase::RestartWait})
+            QTest::newRow(qPrintable(QString::number(static_cast<int>(p)))) << static_cast<int>(p);
     }
     void escapeClosesFromAnyPhase() {
         QFETCH(int, phase);
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(phase);
+        b.RunUntil(static_cast<Phase>(phase));
         b.Key(27);
         QCOMPARE(b.screen.closeRequests, 1);
         QVERIFY(b.sound.stops >= 1);
         QVERIFY(b.engine->Closing());
-        const int16_t before = b.engine->Parameter.gamemode;
+        const Phase before = b.engine->Parameter.gamemode;
         QVERIFY(!b.Tick());
         QCOMPARE(b.engine->Parameter.gamemode, before);
     }
@@ -359,7 +364,7 @@ private slots:
         b.UseSlot(0, file3_, 3);
         for (int i = 0; i < 4; ++i) b.settings.Player[i].Entry = i < entries;
         b.Start();
-        b.RunUntil(10);
+        b.RunUntil(Phase::QuestionStart);
         for (int i = 0; i < 4; ++i) b.engine->Player[i].Skip = (marked >> i) & 1;
         b.Tick();
         for (int i = 0; i < entries; ++i) {
@@ -382,11 +387,11 @@ private slots:
         b.settings.AnswerTime = 1;
         b.settings.TimeoutDamage = true;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(1, b.Wrong()));   // player 2 answered: no time-out penalty
-        b.RunUntil(22);
+        b.RunUntil(Phase::Shake);
         b.screen.log.clear();
-        b.RunUntil(23);
+        b.RunUntil(Phase::Settle);
         std::vector<std::string> tops;
         for (const auto& line : b.screen.log)
             if (line.rfind("top ", 0) == 0) tops.push_back(line);
@@ -406,18 +411,18 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({true, false, false, false});
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = 500;
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
         QVERIFY(b.engine->Player[0].Pending < 0);
-        b.RunUntil(21);
+        b.RunUntil(Phase::Damage);
         b.sound.played.clear();
         b.screen.log.clear();
         b.Tick();
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(23));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Settle);
         QVERIFY(b.engine->Player[0].Vitality > 500);
         QVERIFY(b.sound.played.empty());
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         for (const auto& line : b.screen.log) QVERIFY2(line.rfind("top ", 0) != 0, line.c_str());
     }
 
@@ -427,12 +432,12 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(12);
-        QCOMPARE(b.engine->Tag, 1);
+        b.RunUntil(Phase::Countdown);
+        QCOMPARE(b.engine->Tag, AnswerState::Answering);
         const int right = b.engine->CorrectAnswer;
         b.Key(KeyFor(2, right));
-        QCOMPARE(b.engine->Tag, 0);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(20));
+        QCOMPARE(b.engine->Tag, AnswerState::Closed);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::AfterCorrect);
         QCOMPARE(b.screen.fontColor[BattleEngine::AnswerLabel(right)], 0x0022AA22u);
         QVERIFY(b.screen.Shown("Image_Correct"));
         QCOMPARE(b.screen.top["Image_Correct"], right * 24 + 5);
@@ -447,13 +452,13 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(0, b.Wrong()));
         const auto played = b.sound.played.size();
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
         b.Key(static_cast<char>(0xC1));   // the kana of the same key
         QCOMPARE(b.engine->Player[0].AnswerCount, uint16_t(1));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         QCOMPARE(b.sound.played.size(), played);
         QVERIFY(!b.screen.Shown("Image_Correct"));
     }
@@ -462,14 +467,14 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         const int wrong = b.Wrong();
         b.Key(KeyFor(0, wrong));
         b.Key(KeyFor(3, wrong));
         QVERIFY(b.screen.Shown(BattleEngine::IncorrectMark(wrong)));
         QCOMPARE(b.screen.fontColor[BattleEngine::AnswerLabel(wrong)], 0x0022AAAAu);
         QCOMPARE(b.sound.Count("incorrect.wav"), 2);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         QCOMPARE(b.screen.Caption("Label_Combo4"), std::string("0連"));
         QCOMPARE(b.screen.Caption("Label_CorrectRate4"), std::string("0％"));
     }
@@ -479,12 +484,12 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({true, false, true, false});
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(0, b.Wrong()));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         b.Key(KeyFor(2, b.Wrong()));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(13));
-        QCOMPARE(b.engine->Tag, 1);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
+        QCOMPARE(b.engine->Tag, AnswerState::Answering);
         b.Tick();
         QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string("全  滅"));
         QCOMPARE(b.sound.Count("incorrect.wav"), 3);
@@ -495,17 +500,17 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({false, false, true, false});
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.sound.played.clear();
         b.Key(KeyFor(2, b.Wrong()));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(13));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
         QVERIFY(b.engine->Player[2].Pending > 0);   // costs vitality with every rule off
         QVERIFY(b.screen.Caption("Panel_ShowDamage3").ends_with(" Damage"));
         b.screen.caption.erase("Panel_GAMEOVER");
         b.Tick();
         QVERIFY(!b.screen.Shown("Panel_GAMEOVER"));   // no "全  滅" alone
         QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string());
-        b.RunUntil(21);   // the decision goes on to the damage step
+        b.RunUntil(Phase::Damage);   // the decision goes on to the damage step
         QCOMPARE(b.sound.played, (std::vector<std::string>{"incorrect.wav", "incorrect.wav", "incorrect.wav"}));
     }
 
@@ -523,16 +528,16 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({true, why != "absent", true, true});
         b.Start();
-        b.RunUntil(10);
+        b.RunUntil(Phase::QuestionStart);
         if (why == "dead") {
             b.engine->Player[who].Dead = true;
             b.engine->Player[who].Vitality = 0;
         }
         if (why == "skip") b.engine->Player[who].Skip = true;
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(who, b.engine->CorrectAnswer));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
-        QCOMPARE(b.engine->Tag, 1);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
+        QCOMPARE(b.engine->Tag, AnswerState::Answering);
         QCOMPARE(b.engine->Player[who].AnswerCount, uint16_t(0));
         QVERIFY(!b.screen.Shown("Image_Correct"));
     }
@@ -560,16 +565,16 @@ private slots:
         b.settings.TimeoutSkip = timeoutSkip;
         b.settings.AnswerTime = 1;
         b.Start();
-        b.RunUntil(10);
+        b.RunUntil(Phase::QuestionStart);
         b.engine->Player[3].Skip = true;
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         QVERIFY(b.engine->Player[3].Locked);
         b.Key(KeyFor(0, b.Wrong()));
-        b.RunUntil(14);
+        b.RunUntil(Phase::SecondBuzzer);
         for (int i = 0; i < 4; ++i) QCOMPARE(b.engine->Player[i].Skip, bool((marked >> i) & 1));
 
         // The next question: the marked players sit it out, everyone else answers.
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         for (int i = 0; i < 4; ++i) {
             const bool sits = (marked >> i) & 1;
             QCOMPARE(b.engine->Player[i].Locked, sits);
@@ -581,7 +586,7 @@ private slots:
             const uint16_t answersBefore = b.engine->Player[sittingOut].AnswerCount;
             b.Key(KeyFor(sittingOut, b.engine->CorrectAnswer));
             QCOMPARE(b.engine->Player[sittingOut].AnswerCount, answersBefore);
-            QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+            QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         }
     }
 
@@ -589,11 +594,11 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(10);
+        b.RunUntil(Phase::QuestionStart);
         b.engine->Player[2].Dead = true;
         b.engine->Player[2].Vitality = 0;
         b.engine->Player[3].Skip = true;
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.random.draws.clear();
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
         // Player1's recovery, attacks on Player2 and Player4: nothing for Player3.
@@ -612,10 +617,10 @@ private slots:
         b.settings.TimeoutDamage = true;
         b.settings.TimeoutSkip = true;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(0, b.Wrong()));
         b.Key(KeyFor(1, b.Wrong()));
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(13));
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
         b.random.draws.clear();
         b.Tick();
         QVERIFY(b.random.draws.empty());
@@ -623,7 +628,7 @@ private slots:
             QCOMPARE(b.engine->Player[i].Pending, int16_t(0));
             QVERIFY(!b.engine->Player[i].Skip);
         }
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         QCOMPARE(b.sound.Count("hit.wav"), 0);
         QCOMPARE(b.engine->Player[0].Vitality, int16_t(1000));
     }
@@ -635,7 +640,7 @@ private slots:
         b.settings.Player[0].Level = 1;
         b.settings.Player[1].Level = 5;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Parameter.TimeLeft = 50;
         b.random.next15 = {0, 32767, 32767, 32767};
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
@@ -738,7 +743,7 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.engine->Parameter.gamemode = 11;
+        b.engine->Parameter.gamemode = Phase::Reveal;
         b.engine->QuizText = text.toStdString();
         b.engine->AnswerText = {"x", "\x95\x78\x8e\x6d\x8e\x52", "", "", "e"};   // 富士山
         b.engine->ShowQuestion();
@@ -751,15 +756,15 @@ private slots:
         QCOMPARE(b.screen.Caption("Label_Game_Answer1"), std::string("１：x"));
         QCOMPARE(b.screen.Caption("Label_Game_Answer2"), std::string("２：富士山"));
         QCOMPARE(b.screen.Caption("Label_Game_Answer5"), std::string("５：e"));
-        QCOMPARE(b.engine->Tag, 1);
-        QCOMPARE(b.engine->Parameter.gamemode, int16_t(12));
+        QCOMPARE(b.engine->Tag, AnswerState::Answering);
+        QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
     }
 
     void clearLeavesNothingBehind() {
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.Key(KeyFor(0, b.Wrong()));
         b.Key(KeyFor(1, b.engine->CorrectAnswer));
         b.engine->ClearQuestionDisplay();
@@ -809,7 +814,7 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.settings.AnswerTime = 1;
         b.Start();
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         QCOMPARE(b.sound.played, (std::vector<std::string>{"question.wav", "incorrect.wav", "incorrect.wav"}));
     }
 
@@ -826,10 +831,10 @@ private slots:
         b.UseSlot(0, file3_, 3);
         for (int i = 0; i < 4; ++i) b.settings.Player[i].Entry = i < entries;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = 500;
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         QStringList played;
         for (const auto& p : b.sound.played) played << QString::fromStdString(p);
         QCOMPARE(played, cues);
@@ -841,7 +846,7 @@ private slots:
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.random.draws.clear();
         b.random.next15 = {0, 32767, 16384, 100};
         for (auto& p : b.engine->Player) p.Vitality = 600;
@@ -865,7 +870,7 @@ private slots:
         b.Players({true, true, true, false});
         b.settings.WrongDamage = true;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->QuizNumber = 4;
         b.engine->Player[0].Vitality = 100;
         b.engine->Player[1].Combo = 1;
@@ -881,7 +886,7 @@ private slots:
         QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
         QCOMPARE(b.engine->Player[0].Pending, int16_t(100));
         // applied and fallen
-        b.RunUntil(30);
+        b.RunUntil(Phase::Defeat);
         b.Tick();
         QVERIFY(b.engine->Player[0].Dead);
         QVERIFY(b.screen.Shown("Panel_Dead1"));
@@ -913,7 +918,7 @@ private slots:
         b.settings.TimeoutDamage = true;
         b.settings.AnswerTime = 1;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = static_cast<int16_t>(vitality);
         b.random.next15 = {0, 0, 0, 0};
         if (how == "wrong") b.Key(KeyFor(0, b.Wrong()));
@@ -921,7 +926,7 @@ private slots:
         if (how == "timeout") {
             b.Key(KeyFor(1, b.Wrong()));
             b.random.next15 = {0};
-            b.RunUntil(14);
+            b.RunUntil(Phase::SecondBuzzer);
         }
         QCOMPARE(QString::fromStdString(b.screen.Caption("Panel_Dead1")), cause);
         QCOMPARE(b.engine->Player[0].Vitality - b.engine->Player[0].Pending, cause.isEmpty() ? 1 : 0);
@@ -933,7 +938,7 @@ private slots:
         b.Players({true, true, false, false});
         b.settings.WrongDamage = true;
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = 50;
         b.Key(KeyFor(0, b.Wrong()));
         QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
@@ -947,7 +952,7 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.Players({true, true, false, false});
         b.Start();
-        b.RunUntil(12);
+        b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = 1000;
         b.engine->Player[1].Vitality = 10;
         b.random.next15 = {16384, 32767};

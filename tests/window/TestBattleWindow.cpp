@@ -63,7 +63,7 @@ struct Battle {
     template <class T = QWidget>
     T* control(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
     // Runs steps without pacing until the phase is reached.
-    bool stepTo(int16_t phase) {
+    bool stepTo(Phase phase) {
         for (int i = 0; i < 1000 && engine().Parameter.gamemode != phase; ++i) engine().Step();
         return engine().Parameter.gamemode == phase;
     }
@@ -515,7 +515,7 @@ void TestBattleWindow::rematchWipesBars() {
         e.Player[i].Vitality = 250;
         e.PaintVitality(i);
     }
-    e.Tag = 2;
+    e.Tag = AnswerState::RestartWait;
     e.FormKeyPress(32);
     for (int n = 1; n <= 4; ++n) {
         auto* box = b.control<TPaintBox>(qPrintable(QStringLiteral("PaintBox_Vitality%1").arg(n)));
@@ -601,8 +601,8 @@ void TestBattleWindow::keys() {
     QFETCH(bool, autoRepeat);
     QFETCH(int, player);
     Battle b(allFour_, questions_);
-    QVERIFY(b.stepTo(12));
-    QCOMPARE(b.engine().Tag, 1);
+    QVERIFY(b.stepTo(Phase::Countdown));
+    QCOMPARE(b.engine().Tag, AnswerState::Answering);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
     QApplication::sendEvent(b.window, &press);
     for (int i = 0; i < 4; ++i) QCOMPARE(b.engine().Player[i].AnswerCount, i == player ? 1 : 0);
@@ -617,7 +617,7 @@ void TestBattleWindow::closing_data() {
 void TestBattleWindow::closing() {
     QFETCH(bool, byEscape);
     Battle b(allFour_, questions_);
-    QVERIFY(b.stepTo(12));
+    QVERIFY(b.stepTo(Phase::Countdown));
     QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
     bool tickingAtClose = true;
     TBattleHost* host = b.host;
@@ -682,7 +682,7 @@ void TestBattleWindow::lostQuestionFileClosesAfterMessage() {
     QuizSlots lost = questions_;
     lost.Slots[0].FileName = dir_.filePath(QStringLiteral("deleted.txt")).toStdString();
     Battle b(allFour_, lost);
-    QVERIFY(b.stepTo(10));
+    QVERIFY(b.stepTo(Phase::QuestionStart));
     QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
     ModalProbe probe;
     probe.arm(b.host);
@@ -724,7 +724,7 @@ void TestBattleWindow::ticksFollowTheClock() {
     b.host->OnTickTimer();   // round setup
     QCOMPARE(ticks, 1);
     QCOMPARE(observed, 5000u);
-    QCOMPARE(e.Parameter.gamemode, 1);
+    QCOMPARE(e.Parameter.gamemode, Phase::ReadyWait);
     // The next tick is due 51 ms after this one began, not 51 ms after the step ended.
     QVERIFY(b.host->TickTimer().remainingTime() > 40 && b.host->TickTimer().remainingTime() <= 51);
     b.clock.now = 5050;
@@ -854,7 +854,7 @@ void TestBattleWindow::questionRowsKeepEveryByte() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, shown);
     Battle b(allFour_, questions_);
-    QVERIFY(b.stepTo(11));
+    QVERIFY(b.stepTo(Phase::Reveal));
     b.control("Panel_Ready")->hide();
     BattleEngine& e = b.engine();
     e.QuizText = text.toStdString();
@@ -879,7 +879,7 @@ void TestBattleWindow::fileTextShownAsWritten() {
                                           "<br>\r\n&lt;\r\n<b>太字</b>\r\na&b\r\n12 &amp; 34\r\n",
                                           1);
     Battle b(allFour_, markup);
-    QVERIFY(b.stepTo(12));
+    QVERIFY(b.stepTo(Phase::Countdown));
     b.control("Panel_Ready")->hide();
     for (auto* label : b.window->findChildren<QLabel*>())
         if (label->pixmap().isNull()) QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
@@ -906,7 +906,7 @@ void TestBattleWindow::timerBarsMoveEveryTick() {
     settings.AnswerTime = 10;
     Battle b(settings, questions_);
     QVERIFY(QTest::qWaitForWindowExposed(b.window));
-    QVERIFY(b.stepTo(12));
+    QVERIFY(b.stepTo(Phase::Countdown));
     QScreen* screen = b.window->screen();
     int moves = 0;
     QImage previous;
