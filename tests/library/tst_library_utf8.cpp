@@ -91,6 +91,7 @@ private slots:
     void refusals();
     void cp932TestFilesStayCp932_data();
     void cp932TestFilesStayCp932();
+    void everyCp932CharacterStaysCp932();
     void sampleSourcesReadAsTheSamples_data();
     void sampleSourcesReadAsTheSamples();
     void conversionMatchesIconv();
@@ -293,9 +294,13 @@ void TestLibraryUtf8::cp932TestFilesStayCp932_data() {
     QTest::addColumn<std::string>("bytes");
     const QDir source(QStringLiteral(DRUBO_SOURCE_DIR));
     int files = 0;
-    for (const QString& folder : {QStringLiteral("assets/samples"), QStringLiteral("library/fuzz/corpus/quizfile")}) {
+    for (const QString& folder : {QStringLiteral("assets/samples"), QStringLiteral("library/fuzz/corpus/quizfile"),
+                                  QStringLiteral("library/fuzz/corpus/quiztext")}) {
         const QDir dir(source.filePath(folder));
         for (const QString& name : dir.entryList(QDir::Files)) {
+            // The corpus of the text reading holds UTF-8 texts too; its code
+            // page 932 ones are named so.
+            if (folder.endsWith("quiztext") && !name.startsWith("cp932")) continue;
             const std::string bytes = ReadBytes(dir.filePath(name).toStdString());
             QTest::newRow(qPrintable(folder + "/" + name)) << bytes;
             // A fuzz input's first byte picks a block size; the rest is the text.
@@ -329,6 +334,40 @@ void TestLibraryUtf8::cp932TestFilesStayCp932() {
         QVERIFY(!r.Refused);
         QCOMPARE(got, expected);
     }
+}
+
+// Each character of code page 932, half-width kana too, on a line of its
+// own between ASCII lines: never UTF-8 (no code page 932 character followed
+// by a line end forms UTF-8); nor a file of all of them.
+void TestLibraryUtf8::everyCp932CharacterStaysCp932() {
+    int characters = 0;
+    std::string all = "t\r\n";
+    for (int lead = 0xA1; lead <= 0xFC; ++lead) {
+        for (int trail = 0; trail <= 0xFC; ++trail) {
+            std::string ch(1, static_cast<char>(lead));
+            const bool single = lead <= 0xDF;
+            if (!single) {
+                if (trail < 0x40 || trail == 0x7F) continue;
+                ch += static_cast<char>(trail);
+            } else if (trail > 0) {
+                break;
+            }
+            if (!Cp932ToUtf8Strict(ch)) continue;
+            ++characters;
+            QVERIFY2(DetectQuizTextEncoding("t\r\n" + ch + "\r\n") == QuizTextEncoding::Cp932, qPrintable(QString::number(lead * 256 + trail, 16)));
+            all += ch + "\r\n";
+        }
+    }
+    for (int lead = 0x81; lead <= 0x9F; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string ch{static_cast<char>(lead), static_cast<char>(trail)};
+            if (trail == 0x7F || !Cp932ToUtf8Strict(ch)) continue;
+            ++characters;
+            QVERIFY2(DetectQuizTextEncoding("t\r\n" + ch + "\r\n") == QuizTextEncoding::Cp932, qPrintable(QString::number(lead * 256 + trail, 16)));
+            all += ch + "\r\n";
+        }
+    QVERIFY(characters > 7000);
+    QCOMPARE(DetectQuizTextEncoding(all), QuizTextEncoding::Cp932);
 }
 
 // The samples' UTF-8 sources (tools/samples) read as the delivered code page
