@@ -10,6 +10,8 @@ packages=(
   libsdl2-mixer-dev
   pulseaudio-utils sox
   qt6-translations-l10n
+  qt6-websockets-dev qt6-httpserver-dev libqrencode-dev
+  chromium chromium-driver python3-selenium
 )
 missing=()
 for p in "${packages[@]}"; do
