@@ -5,10 +5,13 @@
 // display, e.g.:
 //   Xvfb :95 -screen 0 1920x1080x24 &  DISPLAY=:95 openbox &
 //   DISPLAY=:95 build/tests/scaling/fullscreen_probe [shot.png]
-// With a file name it also saves what the screen shows of the window.
+// It then grabs the whole screen and counts the pixels that are not the
+// window's colour (0 when the window covers the screen); with a file name it
+// also saves the grab.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +27,8 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("fullscreen probe"));
     window.resize(632, 373);
     QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, Qt::black);
+    const QColor colour(0, 0, 128);   // unlike any root window or decoration
+    palette.setColor(QPalette::Window, colour);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.show();
@@ -51,8 +55,17 @@ int main(int argc, char **argv)
             std::printf("%s\n", filled ? "FILLS THE SCREEN" : "DOES NOT FILL THE SCREEN");
             result = filled ? 0 : 1;
             QTimer::singleShot(500, &window, [&] {
+                const QImage grab = window.screen()->grabWindow(0).toImage();
+                long long other = 0;
+                for (int y = 0; y < grab.height(); ++y)
+                    for (int x = 0; x < grab.width(); ++x)
+                        other += grab.pixelColor(x, y).rgb() != colour.rgb();
+                std::printf("screen grab %dx%d: %lld pixels not the window's colour\n", grab.width(), grab.height(),
+                            other);
+                if (other != 0)
+                    result = 1;
                 if (!shot.isEmpty())
-                    window.screen()->grabWindow(0).save(shot);
+                    grab.save(shot);
                 app.quit();
             });
         });
