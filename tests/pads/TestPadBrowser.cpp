@@ -1,5 +1,6 @@
 // A real browser as a pad: headless Chromium (driven by Selenium) opens the
-// page on 127.0.0.1, takes Player2's seat and presses the correct answer.
+// page on 127.0.0.1, takes Player2's seat and presses the correct answer;
+// reloaded, the page comes back as Player2 by itself.
 #include "PadServer.h"
 
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 class TestPadBrowser : public QObject {
   Q_OBJECT
@@ -36,6 +38,7 @@ void TestPadBrowser::player2AnswersFromThePage() {
 
   QSignalSpy pressed(&server, &PadServer::answerPressed);
   QSignalSpy taken(&server, &PadServer::seatTaken);
+  QSignalSpy connection(&server, &PadServer::seatConnectionChanged);
   QProcess browser;
   browser.setProcessChannelMode(QProcess::ForwardedChannels);
   browser.start("/usr/bin/python3", {QStringLiteral(PAD_BROWSER_SCRIPT), server.joinAddress(QHostAddress::LocalHost),
@@ -51,6 +54,11 @@ void TestPadBrowser::player2AnswersFromThePage() {
   QCOMPARE(browser.exitStatus(), QProcess::NormalExit);
   QCOMPARE(browser.exitCode(), 0);
   QCOMPARE(pressed.size(), 1);
+  // The reloaded page took the seat back with its token; the browser's exit
+  // then left it waiting for that token.
+  QCOMPARE(taken.size(), 1);
+  QCOMPARE(std::count(connection.cbegin(), connection.cend(), QVariantList({1, true})), 2);
+  QVERIFY(server.isSeatTaken(1));
 }
 
 QTEST_GUILESS_MAIN(TestPadBrowser)

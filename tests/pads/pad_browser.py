@@ -5,7 +5,8 @@ usage: pad_browser.py URL PLAYER ANSWER_TEXT VITALITY_AFTER SHOT_PREFIX
 
 Opens URL, takes PLAYER's seat, waits for the question, presses the button
 showing ANSWER_TEXT, then waits until the pad shows VITALITY_AFTER (the test
-sets it once the press arrived). Screenshots: SHOT_PREFIX-choose.png,
+sets it once the press arrived). Then reloads the page, which must come back
+as the same player without choosing. Screenshots: SHOT_PREFIX-choose.png,
 SHOT_PREFIX-question.png, SHOT_PREFIX-after.png. Exit 0 when all of it happened.
 """
 import sys
@@ -42,5 +43,10 @@ try:
     button.click()
     wait.until(ec.text_to_be_present_in_element((By.ID, "vitality"), vitality))
     driver.save_screenshot(shots + "-after.png")
+    name = driver.find_element(By.ID, "name").text
+    driver.refresh()
+    wait.until(lambda d: d.find_element(By.ID, "pad").is_displayed()
+               and d.find_element(By.ID, "name").text == name
+               and vitality in d.find_element(By.ID, "vitality").text)
 finally:
     driver.quit()
