@@ -9,21 +9,9 @@
 #include "damage.h"
 
 using namespace BattleConstants;
+using namespace Controls;
 
 namespace {
-
-// Answer label colours of players 1 to 4: blue, red, green, dark yellow.
-constexpr std::array<uint32_t, 4> kAnswerColour = {0x00AA2222u, 0x002222AAu, 0x0022AA22u,
-                                                   0x0022AAAAu};
-constexpr uint32_t kDamageColour = 0x002222CCu;
-constexpr uint32_t kCureColour = 0x00CC2222u;
-
-constexpr const char* kTimerBar1 = "ProgressBar_TimerCount1";
-constexpr const char* kTimerBar2 = "ProgressBar_TimerCount2";
-
-std::string Numbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
-}
 
 bool IsLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -59,15 +47,6 @@ const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "�
 
 }  // namespace
 
-std::string BattleEngine::PlayerPanel(int i) { return Numbered("Panel_Game_Player", i + 1); }
-std::string BattleEngine::VitalityBox(int i) { return Numbered("PaintBox_Vitality", i + 1); }
-std::string BattleEngine::ComboLabel(int i) { return Numbered("Label_Combo", i + 1); }
-std::string BattleEngine::RateLabel(int i) { return Numbered("Label_CorrectRate", i + 1); }
-std::string BattleEngine::DamagePanel(int i) { return Numbered("Panel_ShowDamage", i + 1); }
-std::string BattleEngine::DeadPanel(int i) { return Numbered("Panel_Dead", i + 1); }
-std::string BattleEngine::AnswerLabel(int i) { return Numbered("Label_Game_Answer", i + 1); }
-std::string BattleEngine::IncorrectMark(int i) { return Numbered("Image_Incorrect", i + 1); }
-
 BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlots& slots,
                            IBattleScreen& screen, ISoundPlayer& sound, IRandom& random)
     : settings_(settings), slots_(slots), screen_(screen), sound_(sound), random_(random) {
@@ -75,8 +54,8 @@ BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlots& slots
         if (!Entered(i)) screen_.SetVisible(PlayerPanel(i), false);
     }
     const int maximum = settings_.AnswerTime * 1000;
-    screen_.SetProgressMaximum(kTimerBar1, maximum);
-    screen_.SetProgressMaximum(kTimerBar2, maximum);
+    screen_.SetProgressMaximum(TimerBar(0), maximum);
+    screen_.SetProgressMaximum(TimerBar(1), maximum);
     EntryCount = static_cast<int16_t>(settings_.EntryCount());
 }
 
@@ -157,8 +136,8 @@ void BattleEngine::RoundSetup() {
         screen_.SetCaption(ComboLabel(i), "0連");
         screen_.SetCaption(RateLabel(i), "---％");
     }
-    screen_.SetCaption("Panel_Ready", "Ready?");
-    screen_.SetVisible("Panel_Ready", true);
+    screen_.SetCaption(ReadyPanel, "Ready?");
+    screen_.SetVisible(ReadyPanel, true);
     Parameter.NextPhase();
 }
 
@@ -169,7 +148,7 @@ void BattleEngine::FillStep() {
             PaintVitality(i);
         }
         if (Player[i].Vitality == kFullVitality) {
-            screen_.SetVisible("Panel_Ready", false);
+            screen_.SetVisible(ReadyPanel, false);
             Parameter.SetPhase(Phase::QuestionStart);
         }
     }
@@ -179,13 +158,13 @@ void BattleEngine::QuestionSetup() {
     Tag = AnswerState::Closed;
     ClearQuestionDisplay();
     QuizNumber = SaturatingAdd(QuizNumber, 1);
-    screen_.SetCaption("Panel_Game_QuizNumber", "第" + std::to_string(QuizNumber) + "問");
+    screen_.SetCaption(QuestionNumber, "第" + std::to_string(QuizNumber) + "問");
     sound_.PlaySound("question.wav");
     DrawQuestion();
     if (closing_) return;
     const int maximum = settings_.AnswerTime * 1000;
-    screen_.SetProgressPosition(kTimerBar1, maximum);
-    screen_.SetProgressPosition(kTimerBar2, maximum);
+    screen_.SetProgressPosition(TimerBar(0), maximum);
+    screen_.SetProgressPosition(TimerBar(1), maximum);
     Parameter.TimeLeft = maximum;
     for (int i = 0; i < 4; ++i) screen_.SetVisible(DamagePanel(i), false);
 
@@ -201,7 +180,7 @@ void BattleEngine::QuestionSetup() {
             p.Locked = true;
             p.Skip = false;
             if (!p.Dead) {
-                screen_.SetFontColor(DamagePanel(i), kClBlack);
+                screen_.SetFontColor(DamagePanel(i), Colour::SitOutText);
                 screen_.SetCaption(DamagePanel(i), "休戦中");
                 screen_.SetVisible(DamagePanel(i), true);
             }
@@ -215,8 +194,8 @@ void BattleEngine::QuestionSetup() {
 
 void BattleEngine::CountdownStep() {
     Parameter.CountDown(kCountDownMs);
-    screen_.SetProgressPosition(kTimerBar1, std::max(0, Parameter.TimeLeft));
-    screen_.SetProgressPosition(kTimerBar2, std::max(0, Parameter.TimeLeft));
+    screen_.SetProgressPosition(TimerBar(0), std::max(0, Parameter.TimeLeft));
+    screen_.SetProgressPosition(TimerBar(1), std::max(0, Parameter.TimeLeft));
     if (Parameter.TimeUp) {
         Tag = AnswerState::Closed;
         Parameter.NextPhase();
@@ -225,11 +204,11 @@ void BattleEngine::CountdownStep() {
 
 void BattleEngine::TimeOverStep() {
     if (Parameter.TimeLeft == 0) {
-        screen_.SetCaption("Panel_GAMEOVER", "時 間 切 れ");
-        screen_.SetVisible("Panel_GAMEOVER", true);
+        screen_.SetCaption(GameOverPanel, "時 間 切 れ");
+        screen_.SetVisible(GameOverPanel, true);
     } else if (EntryCount > 1) {
-        screen_.SetCaption("Panel_GAMEOVER", "全  滅");
-        screen_.SetVisible("Panel_GAMEOVER", true);
+        screen_.SetCaption(GameOverPanel, "全  滅");
+        screen_.SetVisible(GameOverPanel, true);
     }
     sound_.PlaySound("incorrect.wav");
     if (settings_.TimeoutDamage || EntryCount == 1) {
@@ -250,7 +229,7 @@ bool BattleEngine::AnyPendingLoss() const {
 }
 
 void BattleEngine::DecisionStep() {
-    screen_.SetVisible("Panel_GAMEOVER", false);
+    screen_.SetVisible(GameOverPanel, false);
     const bool damageRule = settings_.WrongDamage || settings_.TimeoutDamage || EntryCount == 1;
     Parameter.SetPhase(damageRule && AnyPendingLoss() ? Phase::Damage : Phase::Defeat);
 }
@@ -305,14 +284,14 @@ void BattleEngine::DefeatStep() {
 
 void BattleEngine::ResultStep() {
     if (EntryCount == 1) {
-        screen_.SetCaption("Panel_Ready", "それまで！");
+        screen_.SetCaption(ReadyPanel, "それまで！");
     } else if (AliveCount == 1) {
-        screen_.SetCaption("Panel_Ready", "勝負あった！");
+        screen_.SetCaption(ReadyPanel, "勝負あった！");
     } else {
-        screen_.SetFontPointSize("Panel_Ready", kReadySmallFontPoints);
-        screen_.SetCaption("Panel_Ready", "そして誰もいなくなった．．．");
+        screen_.SetFontPointSize(ReadyPanel, kReadySmallFontPoints);
+        screen_.SetCaption(ReadyPanel, "そして誰もいなくなった．．．");
     }
-    screen_.SetVisible("Panel_Ready", true);
+    screen_.SetVisible(ReadyPanel, true);
     sound_.PlaySound("cong.wav");
     Parameter.NextPhase();
 }
@@ -326,7 +305,7 @@ void BattleEngine::WinsStep() {
             screen_.SetVisible(DeadPanel(i), true);
         }
     }
-    screen_.SetVisible("Label_Ready", true);
+    screen_.SetVisible(RestartHint, true);
     Tag = AnswerState::RestartWait;
     Parameter.NextPhase();
 }
@@ -349,26 +328,26 @@ void BattleEngine::FormKeyPress(uint8_t key) {
 
 AnswerState BattleEngine::RestartKey(uint8_t key) {
     if (key != 32 && key != 13) return AnswerState::RestartWait;
-    screen_.SetFontPointSize("Panel_Ready", kReadyFontPoints);
+    screen_.SetFontPointSize(ReadyPanel, kReadyFontPoints);
     Tag = AnswerState::Closed;
-    for (int i = 0; i < 4; ++i) screen_.FillBox(VitalityBox(i), 0, kVitalityBoxWidth, kClBtnFace);
-    screen_.SetVisible("Panel_Ready", false);
-    screen_.SetVisible("Label_Ready", false);
+    for (int i = 0; i < 4; ++i) screen_.FillBox(VitalityBox(i), 0, kVitalityBoxWidth, Colour::ButtonFace);
+    screen_.SetVisible(ReadyPanel, false);
+    screen_.SetVisible(RestartHint, false);
     Parameter.SetPhase(Phase::RoundStart);
     return AnswerState::Closed;
 }
 
 void BattleEngine::ClearQuestionDisplay() {
-    for (int row = 1; row <= kQuestionRows; ++row) screen_.SetCaption(Numbered("Label_Game_Quiz", row), "");
-    for (int i = 0; i < 5; ++i) screen_.SetCaption(AnswerLabel(i), "");
-    screen_.SetCaption("Panel_Game_QuizNumber", "");
-    screen_.SetProgressPosition(kTimerBar1, 0);
-    screen_.SetProgressPosition(kTimerBar2, 0);
+    for (int row = 1; row <= kQuestionRows; ++row) screen_.SetCaption(QuestionRow(row - 1), "");
+    for (int i = 0; i < 5; ++i) screen_.SetCaption(AnswerLine(i), "");
+    screen_.SetCaption(QuestionNumber, "");
+    screen_.SetProgressPosition(TimerBar(0), 0);
+    screen_.SetProgressPosition(TimerBar(1), 0);
     Parameter.TimeLeft = 0;
     for (int i = 0; i < 5; ++i) {
-        screen_.SetFontColor(AnswerLabel(i), kClWindowText);
+        screen_.SetFontColor(AnswerLine(i), Colour::WindowText);
         screen_.SetVisible(IncorrectMark(i), false);
-        screen_.SetVisible("Image_Correct", false);
+        screen_.SetVisible(CorrectMark, false);
     }
 }
 
@@ -431,9 +410,9 @@ void BattleEngine::DrawQuestion() {
 void BattleEngine::ShowQuestion() {
     const auto rows = CutQuestionRows(QuizText);
     for (int row = 0; row < kQuestionRows; ++row)
-        screen_.SetCaption(Numbered("Label_Game_Quiz", row + 1), Cp932ToUtf8(rows[row]));
+        screen_.SetCaption(QuestionRow(row), Cp932ToUtf8(rows[row]));
     for (int i = 0; i < 5; ++i)
-        screen_.SetCaption(AnswerLabel(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
+        screen_.SetCaption(AnswerLine(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
     Tag = AnswerState::Answering;
     Parameter.NextPhase();
 }
@@ -448,10 +427,10 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     if (player.Locked) return AnswerState::Answering;
     player.Locked = true;
     player.AddAnswer();
-    screen_.SetFontColor(AnswerLabel(answer), kAnswerColour[p]);
+    screen_.SetFontColor(AnswerLine(answer), AnswerColour(p));
     if (answer == CorrectAnswer) {
-        screen_.SetTop("Image_Correct", CorrectAnswer * 24 + 5);
-        screen_.SetVisible("Image_Correct", true);
+        screen_.SetTop(CorrectMark, CorrectAnswer * 24 + 5);
+        screen_.SetVisible(CorrectMark, true);
         sound_.PlaySound("correct.wav");
         player.AddCombo();
         player.AddCorrect();
@@ -512,15 +491,15 @@ void BattleEngine::RecordAmount(int p, int16_t amount, Cause cause, bool answere
         static const char* const kCause[] = {"病 死", "戦 死", "爆 死", "自 爆"};
         SetDeadCaption(p, kCause[static_cast<int>(cause)]);
     }
-    const std::string panel = DamagePanel(p);
+    const Control panel = DamagePanel(p);
     if (cause != Cause::Battle) {
-        screen_.SetFontColor(panel, kDamageColour);
+        screen_.SetFontColor(panel, Colour::Damage);
         screen_.SetCaption(panel, std::to_string(amount) + " Damage");
     } else if (answerer) {
-        screen_.SetFontColor(panel, kCureColour);
+        screen_.SetFontColor(panel, Colour::Cure);
         screen_.SetCaption(panel, std::to_string(-static_cast<int>(player.Pending)) + " Cure");
     } else {
-        screen_.SetFontColor(panel, kDamageColour);
+        screen_.SetFontColor(panel, Colour::Damage);
         screen_.SetCaption(panel, std::to_string(player.Pending) + " Damage");
     }
     screen_.SetVisible(panel, true);
@@ -541,7 +520,7 @@ void BattleEngine::ClampPending(int p) {
 void BattleEngine::PaintVitality(int i) {
     const int v = std::max<int>(0, Player[i].Vitality);
     screen_.FillBox(VitalityBox(i), 0, v * kVitalityBoxWidth / 1000,
-                    Player[i].Vitality >= kPinchVitality ? kClBlue : kClRed);
+                    Player[i].Vitality >= kPinchVitality ? Colour::Vitality : Colour::PinchVitality);
 }
 
 void BattleEngine::PaintPending(int i) {
@@ -549,10 +528,10 @@ void BattleEngine::PaintPending(int i) {
     const int after = v - Player[i].Pending;
     if (Player[i].Pending > 0) {
         screen_.FillBox(VitalityBox(i), after * kVitalityBoxWidth / 1000, v * kVitalityBoxWidth / 1000,
-                        kClYellow);
+                        Colour::PendingLoss);
     } else {
         screen_.FillBox(VitalityBox(i), v * kVitalityBoxWidth / 1000, after * kVitalityBoxWidth / 1000,
-                        kClAqua);
+                        Colour::PendingGain);
     }
 }
 

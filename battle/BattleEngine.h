@@ -72,16 +72,6 @@ public:
     void ApplyAnswerEffects(int answerer);
     void ClampPending(int player);
 
-    // Names of the numbered controls, by player (0..3) or answer line (0..4).
-    static std::string PlayerPanel(int i);
-    static std::string VitalityBox(int i);
-    static std::string ComboLabel(int i);
-    static std::string RateLabel(int i);
-    static std::string DamagePanel(int i);
-    static std::string DeadPanel(int i);
-    static std::string AnswerLabel(int i);
-    static std::string IncorrectMark(int i);
-
     // The caption last written to a player's defeat panel (UTF-8).
     const std::string& DeadCaption(int i) const { return deadCaption_[i]; }
 

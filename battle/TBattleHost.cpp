@@ -187,7 +187,7 @@ void TBattleHost::RepaintBars() {
     // is painted afresh, each bar shows its vitality alone; pending highlights
     // and leftovers beyond the bar are gone.
     for (int i = 0; i < 4; ++i) {
-        if (auto* box = qobject_cast<TPaintBox*>(&screen_->Control(BattleEngine::VitalityBox(i)))) box->Clear();
+        if (auto* box = qobject_cast<TPaintBox*>(&screen_->Widget(Controls::VitalityBox(i)))) box->Clear();
         Guarded([&] { engine_->PaintVitality(i); });
     }
 }

@@ -30,7 +30,31 @@ TBattleScreen::TBattleScreen(QWidget& window, std::function<void(const std::stri
     }
 }
 
-QWidget& TBattleScreen::Control(const std::string& name) const {
+std::string TBattleScreen::ObjectName(Control control) {
+    const auto numbered = [&](const char* prefix) { return prefix + std::to_string(control.Index + 1); };
+    switch (control.Kind) {
+    case ControlKind::ReadyPanel: return "Panel_Ready";
+    case ControlKind::RestartHint: return "Label_Ready";
+    case ControlKind::QuestionNumber: return "Panel_Game_QuizNumber";
+    case ControlKind::GameOverPanel: return "Panel_GAMEOVER";
+    case ControlKind::CorrectMark: return "Image_Correct";
+    case ControlKind::TimerBar: return numbered("ProgressBar_TimerCount");
+    case ControlKind::QuestionRow: return numbered("Label_Game_Quiz");
+    case ControlKind::AnswerLine: return numbered("Label_Game_Answer");
+    case ControlKind::IncorrectMark: return numbered("Image_Incorrect");
+    case ControlKind::PlayerPanel: return numbered("Panel_Game_Player");
+    case ControlKind::VitalityBox: return numbered("PaintBox_Vitality");
+    case ControlKind::ComboLabel: return numbered("Label_Combo");
+    case ControlKind::RateLabel: return numbered("Label_CorrectRate");
+    case ControlKind::DamagePanel: return numbered("Panel_ShowDamage");
+    case ControlKind::DeadPanel: return numbered("Panel_Dead");
+    }
+    throw std::logic_error("battle window: unknown kind of control " +
+                           std::to_string(static_cast<int>(control.Kind)));
+}
+
+QWidget& TBattleScreen::Widget(Control control) const {
+    const std::string name = ObjectName(control);
     const auto it = controls_.find(name);
     if (it == controls_.end()) throw std::logic_error("battle window has no control named " + name);
     if (!it->second) throw std::logic_error("battle window: control " + name + " no longer exists");
@@ -38,23 +62,36 @@ QWidget& TBattleScreen::Control(const std::string& name) const {
 }
 
 template <class T>
-T& TBattleScreen::ControlAs(const std::string& name, const char* operation) const {
-    T* typed = qobject_cast<T*>(&Control(name));
-    if (!typed) throw std::logic_error(std::string("battle window: ") + operation + " is not possible on " + name);
+T& TBattleScreen::WidgetAs(Control control, const char* operation) const {
+    T* typed = qobject_cast<T*>(&Widget(control));
+    if (!typed)
+        throw std::logic_error(std::string("battle window: ") + operation + " is not possible on " +
+                               ObjectName(control));
     return *typed;
 }
 
-QColor TBattleScreen::ToQColor(uint32_t color, const QPalette& palette) {
-    if (color == kClWindowText) return palette.color(QPalette::WindowText);
-    if (color == kClBtnFace) return palette.color(QPalette::Button);
-    if (color & 0xFF000000u) throw std::logic_error("battle window: unknown system colour " + std::to_string(color));
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+QColor TBattleScreen::ToQColor(Colour colour, const QPalette& palette) {
+    switch (colour) {
+    case Colour::WindowText: return palette.color(QPalette::WindowText);
+    case Colour::ButtonFace: return palette.color(QPalette::Button);
+    case Colour::SitOutText: return QColor(0x00, 0x00, 0x00);
+    case Colour::Vitality: return QColor(0x00, 0x00, 0xFF);
+    case Colour::PinchVitality: return QColor(0xFF, 0x00, 0x00);
+    case Colour::PendingLoss: return QColor(0xFF, 0xFF, 0x00);
+    case Colour::PendingGain: return QColor(0x00, 0xFF, 0xFF);
+    case Colour::Damage: return QColor(0xCC, 0x22, 0x22);
+    case Colour::Cure: return QColor(0x22, 0x22, 0xCC);
+    case Colour::Player1Answer: return QColor(0x22, 0x22, 0xAA);
+    case Colour::Player2Answer: return QColor(0xAA, 0x22, 0x22);
+    case Colour::Player3Answer: return QColor(0x22, 0xAA, 0x22);
+    case Colour::Player4Answer: return QColor(0xAA, 0xAA, 0x22);
+    }
+    throw std::logic_error("battle window: unknown colour " + std::to_string(static_cast<int>(colour)));
 }
 
-void TBattleScreen::SetCaption(const std::string& control, const std::string& text) {
+void TBattleScreen::SetCaption(Control control, const std::string& text) {
     // Captions are shown as they are, never read as markup.
-    QLabel& label = ControlAs<QLabel>(control, "a caption");
+    QLabel& label = WidgetAs<QLabel>(control, "a caption");
     if (auto* fit = qobject_cast<TFitLabel*>(&label)) {
         fit->SetText(Q(text));
     } else {
@@ -63,41 +100,41 @@ void TBattleScreen::SetCaption(const std::string& control, const std::string& te
     }
 }
 
-void TBattleScreen::SetVisible(const std::string& control, bool visible) {
-    Control(control).setVisible(visible);
+void TBattleScreen::SetVisible(Control control, bool visible) {
+    Widget(control).setVisible(visible);
 }
 
-void TBattleScreen::SetFontColor(const std::string& control, uint32_t color) {
-    QWidget& w = Control(control);
+void TBattleScreen::SetFontColor(Control control, Colour colour) {
+    QWidget& w = Widget(control);
     // The system colour is the window's, so a control that had a colour of
     // its own goes back to the text colour everyone else shows.
-    const QColor c = ToQColor(color, window_.palette());
+    const QColor c = ToQColor(colour, window_.palette());
     QPalette p = w.palette();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     w.setPalette(p);
 }
 
-void TBattleScreen::SetFontPointSize(const std::string& control, int points) {
-    QWidget& w = Control(control);
+void TBattleScreen::SetFontPointSize(Control control, int points) {
+    QWidget& w = Widget(control);
     QFont f = w.font();
     f.setPixelSize(PixelsFromPoints(points));
     w.setFont(f);
 }
 
-void TBattleScreen::SetTop(const std::string& control, int top) {
-    QWidget& w = Control(control);
+void TBattleScreen::SetTop(Control control, int top) {
+    QWidget& w = Widget(control);
     w.move(w.x(), top);
 }
 
-void TBattleScreen::SetProgressMaximum(const std::string& progressBar, int maximum) {
-    ControlAs<QProgressBar>(progressBar, "a maximum").setMaximum(maximum);
+void TBattleScreen::SetProgressMaximum(Control progressBar, int maximum) {
+    WidgetAs<QProgressBar>(progressBar, "a maximum").setMaximum(maximum);
 }
 
-void TBattleScreen::SetProgressPosition(const std::string& progressBar, int position) {
+void TBattleScreen::SetProgressPosition(Control progressBar, int position) {
     // Like the window system's progress bar, a position outside the range
     // stops at its end (Qt would ignore it and keep the old one).
-    QProgressBar& bar = ControlAs<QProgressBar>(progressBar, "a position");
+    QProgressBar& bar = WidgetAs<QProgressBar>(progressBar, "a position");
     const int before = bar.value();
     bar.setValue(std::clamp(position, bar.minimum(), bar.maximum()));
     // QProgressBar repaints only when it judges a change big enough to see,
@@ -106,9 +143,9 @@ void TBattleScreen::SetProgressPosition(const std::string& progressBar, int posi
     if (bar.value() != before) bar.update();
 }
 
-void TBattleScreen::FillBox(const std::string& paintBox, int x0, int x1, uint32_t color) {
-    TPaintBox& box = ControlAs<TPaintBox>(paintBox, "filling");
-    box.Fill(x0, x1, ToQColor(color, box.palette()));
+void TBattleScreen::FillBox(Control paintBox, int x0, int x1, Colour colour) {
+    TPaintBox& box = WidgetAs<TPaintBox>(paintBox, "filling");
+    box.Fill(x0, x1, ToQColor(colour, box.palette()));
 }
 
 void TBattleScreen::SetWindowCaption(const std::string& text) { window_.setWindowTitle(Q(text)); }

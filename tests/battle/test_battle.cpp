@@ -11,6 +11,8 @@
 #include "ScriptedRandom.h"
 #include "damage.h"
 
+using namespace Controls;
+
 namespace {
 
 // Writes a question file of `count` questions: "<tag>Q<k>" with the correct
@@ -172,11 +174,11 @@ private slots:
         b.UseSlot(0, file3_, 3);
         b.settings.AnswerTime = static_cast<int16_t>(answerTime);
         b.Start();
-        QCOMPARE(b.screen.maximum["ProgressBar_TimerCount1"], answerTime * 1000);
-        QCOMPARE(b.screen.maximum["ProgressBar_TimerCount2"], answerTime * 1000);
+        QCOMPARE(b.screen.maximum[TimerBar(0)], answerTime * 1000);
+        QCOMPARE(b.screen.maximum[TimerBar(1)], answerTime * 1000);
         b.RunUntil(Phase::Countdown);
         QCOMPARE(b.RunUntil(Phase::TimeOver), 20 * answerTime);
-        QCOMPARE(b.screen.position["ProgressBar_TimerCount1"], 0);
+        QCOMPARE(b.screen.position[TimerBar(0)], 0);
     }
 
     void phaseTicks_correctAnswerAndRoundEnd() {
@@ -204,36 +206,36 @@ private slots:
         b.Players({true, true, false, false});
         b.settings.AnswerTime = 1;
         b.Start();
-        QCOMPARE(b.screen.visible["Panel_Game_Player3"], false);
-        QCOMPARE(b.screen.visible["Panel_Game_Player4"], false);
+        QCOMPARE(b.screen.visible[PlayerPanel(2)], false);
+        QCOMPARE(b.screen.visible[PlayerPanel(3)], false);
         QCOMPARE(b.engine->EntryCount, int16_t(2));
         b.Tick();
-        QCOMPARE(b.screen.Caption("Panel_Ready"), std::string("Ready?"));
-        QVERIFY(b.screen.Shown("Panel_Ready"));
-        QCOMPARE(b.screen.Caption("Label_Combo1"), std::string("0連"));
-        QCOMPARE(b.screen.Caption("Label_CorrectRate4"), std::string("---％"));
+        QCOMPARE(b.screen.Caption(ReadyPanel), std::string("Ready?"));
+        QVERIFY(b.screen.Shown(ReadyPanel));
+        QCOMPARE(b.screen.Caption(ComboLabel(0)), std::string("0連"));
+        QCOMPARE(b.screen.Caption(RateLabel(3)), std::string("---％"));
         b.RunUntil(Phase::Fill);
         for (int t = 1; t <= 25; ++t) {
             b.Tick();
             QCOMPARE(b.engine->Player[0].Vitality, int16_t(40 * t));
         }
         QCOMPARE(b.engine->Player[2].Vitality, int16_t(0));
-        QVERIFY(!b.screen.Shown("Panel_Ready"));
-        QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, 111, kClBlue));
-        QVERIFY(!b.screen.pixels.count("PaintBox_Vitality3"));
+        QVERIFY(!b.screen.Shown(ReadyPanel));
+        QVERIFY(b.screen.Filled(VitalityBox(0), 0, 111, Colour::Vitality));
+        QVERIFY(!b.screen.pixels.count(VitalityBox(2)));
         QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
         b.Tick();
-        QCOMPARE(b.screen.Caption("Panel_Game_QuizNumber"), std::string("第1問"));
+        QCOMPARE(b.screen.Caption(QuestionNumber), std::string("第1問"));
         b.RunUntil(Phase::TimeOver);
         b.Tick();
-        QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string("時 間 切 れ"));
-        QVERIFY(b.screen.Shown("Panel_GAMEOVER"));
+        QCOMPARE(b.screen.Caption(GameOverPanel), std::string("時 間 切 れ"));
+        QVERIFY(b.screen.Shown(GameOverPanel));
         b.RunUntil(Phase::Defeat);   // no damage rule: straight from the decision to the defeats
-        QVERIFY(!b.screen.Shown("Panel_GAMEOVER"));
+        QVERIFY(!b.screen.Shown(GameOverPanel));
         b.Tick();
         QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
         b.Tick();
-        QCOMPARE(b.screen.Caption("Panel_Game_QuizNumber"), std::string("第2問"));
+        QCOMPARE(b.screen.Caption(QuestionNumber), std::string("第2問"));
     }
 
     void unknownPhaseShowsError() {
@@ -279,17 +281,17 @@ private slots:
         for (int i = fallers; i < entries; ++i) b.Key(KeyFor(i, b.Wrong()));
         b.RunUntil(Phase::Result);
         b.Tick();
-        QCOMPARE(QString::fromStdString(b.screen.Caption("Panel_Ready")), text);
-        QVERIFY(b.screen.Shown("Panel_Ready"));
-        if (points != 48) QCOMPARE(b.screen.fontPoints["Panel_Ready"], points);
+        QCOMPARE(QString::fromStdString(b.screen.Caption(ReadyPanel)), text);
+        QVERIFY(b.screen.Shown(ReadyPanel));
+        if (points != 48) QCOMPARE(b.screen.fontPoints[ReadyPanel], points);
         QCOMPARE(b.sound.played.back(), std::string("cong.wav"));
         b.RunUntil(Phase::RestartWait);
         QStringList shown;
         for (int i = 0; i < entries; ++i)
-            if (b.screen.Shown(BattleEngine::DeadPanel(i)))
-                shown << QString::fromStdString(b.screen.Caption(BattleEngine::DeadPanel(i)));
+            if (b.screen.Shown(DeadPanel(i)))
+                shown << QString::fromStdString(b.screen.Caption(DeadPanel(i)));
         QCOMPARE(shown.join(','), wins.isEmpty() ? (entries == 1 ? QString("病 死") : QString()) : wins);
-        QVERIFY(b.screen.Shown("Label_Ready"));
+        QVERIFY(b.screen.Shown(RestartHint));
         QCOMPARE(b.engine->Tag, AnswerState::RestartWait);
 
         // Rematch: other keys wait, space starts round two with the wins kept.
@@ -302,19 +304,19 @@ private slots:
         b.Key(' ');
         QCOMPARE(b.engine->Tag, AnswerState::Closed);
         QCOMPARE(b.engine->Parameter.gamemode, Phase::RoundStart);
-        QCOMPARE(b.screen.fontPoints["Panel_Ready"], 48);
-        QVERIFY(!b.screen.Shown("Panel_Ready"));
-        QVERIFY(!b.screen.Shown("Label_Ready"));
-        QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, 111, kClBtnFace));
+        QCOMPARE(b.screen.fontPoints[ReadyPanel], 48);
+        QVERIFY(!b.screen.Shown(ReadyPanel));
+        QVERIFY(!b.screen.Shown(RestartHint));
+        QVERIFY(b.screen.Filled(VitalityBox(0), 0, 111, Colour::ButtonFace));
         b.Tick();
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(b.engine->Player[i].Wins, winsBefore[i]);
             QCOMPARE(b.engine->Player[i].Vitality, int16_t(0));
             QVERIFY(!b.engine->Player[i].Dead);
-            QVERIFY(!b.screen.Shown(BattleEngine::DeadPanel(i)));
-            QCOMPARE(b.screen.Caption(BattleEngine::DeadPanel(i)), std::string());
+            QVERIFY(!b.screen.Shown(DeadPanel(i)));
+            QCOMPARE(b.screen.Caption(DeadPanel(i)), std::string());
         }
-        QCOMPARE(b.screen.Caption("Panel_Ready"), std::string("Ready?"));
+        QCOMPARE(b.screen.Caption(ReadyPanel), std::string("Ready?"));
     }
 
     void returnKeyAlsoRestarts() {
@@ -371,10 +373,10 @@ private slots:
             const bool sits = (locked >> i) & 1;
             QCOMPARE(b.engine->Player[i].Locked, sits);
             QVERIFY(!b.engine->Player[i].Skip);
-            QCOMPARE(b.screen.Shown(BattleEngine::DamagePanel(i)), sits);
+            QCOMPARE(b.screen.Shown(DamagePanel(i)), sits);
             if (sits) {
-                QCOMPARE(b.screen.Caption(BattleEngine::DamagePanel(i)), std::string("休戦中"));
-                QCOMPARE(b.screen.fontColor[BattleEngine::DamagePanel(i)], kClBlack);
+                QCOMPARE(b.screen.Caption(DamagePanel(i)), std::string("休戦中"));
+                QCOMPARE(b.screen.fontColor[DamagePanel(i)], Colour::SitOutText);
             }
         }
         for (int i = entries; i < 4; ++i) QVERIFY(b.engine->Player[i].Locked);
@@ -398,10 +400,10 @@ private slots:
         std::vector<std::string> expected;
         for (int step = 0; step < 8; ++step) {
             const int top = step % 2 ? 290 : 270;
-            expected.push_back("top Panel_Game_Player1=" + std::to_string(top));
-            expected.push_back("top Panel_Game_Player3=" + std::to_string(top));
+            expected.push_back("top " + Name(PlayerPanel(0)) + "=" + std::to_string(top));
+            expected.push_back("top " + Name(PlayerPanel(2)) + "=" + std::to_string(top));
         }
-        for (int i = 1; i <= 4; ++i) expected.push_back("top Panel_Game_Player" + std::to_string(i) + "=280");
+        for (int i = 0; i < 4; ++i) expected.push_back("top " + Name(PlayerPanel(i)) + "=280");
         QCOMPARE(tops, expected);
         QCOMPARE(b.engine->ShakeCounter, 0u);
     }
@@ -438,11 +440,11 @@ private slots:
         b.Key(KeyFor(2, right));
         QCOMPARE(b.engine->Tag, AnswerState::Closed);
         QCOMPARE(b.engine->Parameter.gamemode, Phase::AfterCorrect);
-        QCOMPARE(b.screen.fontColor[BattleEngine::AnswerLabel(right)], 0x0022AA22u);
-        QVERIFY(b.screen.Shown("Image_Correct"));
-        QCOMPARE(b.screen.top["Image_Correct"], right * 24 + 5);
-        QCOMPARE(b.screen.Caption("Label_Combo3"), std::string("1連"));
-        QCOMPARE(b.screen.Caption("Label_CorrectRate3"), std::string("100％"));
+        QCOMPARE(b.screen.fontColor[AnswerLine(right)], Colour::Player3Answer);
+        QVERIFY(b.screen.Shown(CorrectMark));
+        QCOMPARE(b.screen.top[CorrectMark], right * 24 + 5);
+        QCOMPARE(b.screen.Caption(ComboLabel(2)), std::string("1連"));
+        QCOMPARE(b.screen.Caption(RateLabel(2)), std::string("100％"));
         // keys after it are dropped
         b.Key(KeyFor(0, right));
         QCOMPARE(b.engine->Player[0].AnswerCount, uint16_t(0));
@@ -460,7 +462,7 @@ private slots:
         QCOMPARE(b.engine->Player[0].AnswerCount, uint16_t(1));
         QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         QCOMPARE(b.sound.played.size(), played);
-        QVERIFY(!b.screen.Shown("Image_Correct"));
+        QVERIFY(!b.screen.Shown(CorrectMark));
     }
 
     void twoPlayersOnTheSameWrongAnswer() {
@@ -471,12 +473,12 @@ private slots:
         const int wrong = b.Wrong();
         b.Key(KeyFor(0, wrong));
         b.Key(KeyFor(3, wrong));
-        QVERIFY(b.screen.Shown(BattleEngine::IncorrectMark(wrong)));
-        QCOMPARE(b.screen.fontColor[BattleEngine::AnswerLabel(wrong)], 0x0022AAAAu);
+        QVERIFY(b.screen.Shown(IncorrectMark(wrong)));
+        QCOMPARE(b.screen.fontColor[AnswerLine(wrong)], Colour::Player4Answer);
         QCOMPARE(b.sound.Count("incorrect.wav"), 2);
         QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
-        QCOMPARE(b.screen.Caption("Label_Combo4"), std::string("0連"));
-        QCOMPARE(b.screen.Caption("Label_CorrectRate4"), std::string("0％"));
+        QCOMPARE(b.screen.Caption(ComboLabel(3)), std::string("0連"));
+        QCOMPARE(b.screen.Caption(RateLabel(3)), std::string("0％"));
     }
 
     void lastWrongAnswerEndsQuestionAtOnce() {
@@ -491,7 +493,7 @@ private slots:
         QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
         QCOMPARE(b.engine->Tag, AnswerState::Answering);
         b.Tick();
-        QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string("全  滅"));
+        QCOMPARE(b.screen.Caption(GameOverPanel), std::string("全  滅"));
         QCOMPARE(b.sound.Count("incorrect.wav"), 3);
     }
 
@@ -505,11 +507,11 @@ private slots:
         b.Key(KeyFor(2, b.Wrong()));
         QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
         QVERIFY(b.engine->Player[2].Pending > 0);   // costs vitality with every rule off
-        QVERIFY(b.screen.Caption("Panel_ShowDamage3").ends_with(" Damage"));
-        b.screen.caption.erase("Panel_GAMEOVER");
+        QVERIFY(b.screen.Caption(DamagePanel(2)).ends_with(" Damage"));
+        b.screen.caption.erase(GameOverPanel);
         b.Tick();
-        QVERIFY(!b.screen.Shown("Panel_GAMEOVER"));   // no "全  滅" alone
-        QCOMPARE(b.screen.Caption("Panel_GAMEOVER"), std::string());
+        QVERIFY(!b.screen.Shown(GameOverPanel));   // no "全  滅" alone
+        QCOMPARE(b.screen.Caption(GameOverPanel), std::string());
         b.RunUntil(Phase::Damage);   // the decision goes on to the damage step
         QCOMPARE(b.sound.played, (std::vector<std::string>{"incorrect.wav", "incorrect.wav", "incorrect.wav"}));
     }
@@ -539,7 +541,7 @@ private slots:
         QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         QCOMPARE(b.engine->Tag, AnswerState::Answering);
         QCOMPARE(b.engine->Player[who].AnswerCount, uint16_t(0));
-        QVERIFY(!b.screen.Shown("Image_Correct"));
+        QVERIFY(!b.screen.Shown(CorrectMark));
     }
 
     // ---- penalty rules ----
@@ -578,8 +580,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const bool sits = (marked >> i) & 1;
             QCOMPARE(b.engine->Player[i].Locked, sits);
-            QCOMPARE(b.screen.Shown(BattleEngine::DamagePanel(i)), sits);
-            if (sits) QCOMPARE(b.screen.Caption(BattleEngine::DamagePanel(i)), std::string("休戦中"));
+            QCOMPARE(b.screen.Shown(DamagePanel(i)), sits);
+            if (sits) QCOMPARE(b.screen.Caption(DamagePanel(i)), std::string("休戦中"));
         }
         const int sittingOut = std::countr_zero(unsigned(marked | 0b10000));
         if (sittingOut < 4) {
@@ -604,10 +606,10 @@ private slots:
         // Player1's recovery, attacks on Player2 and Player4: nothing for Player3.
         QCOMPARE(b.random.draws, (std::vector<std::string>{"15", "15", "15"}));
         QCOMPARE(b.engine->Player[2].Pending, int16_t(0));
-        QVERIFY(!b.screen.Shown("Panel_ShowDamage3"));
+        QVERIFY(!b.screen.Shown(DamagePanel(2)));
         QVERIFY(b.engine->Player[3].Pending > 0);
-        QVERIFY(b.screen.Shown("Panel_ShowDamage4"));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage4"), std::to_string(b.engine->Player[3].Pending) + " Damage");
+        QVERIFY(b.screen.Shown(DamagePanel(3)));
+        QCOMPARE(b.screen.Caption(DamagePanel(3)), std::to_string(b.engine->Player[3].Pending) + " Damage");
     }
 
     void everyoneWrongChargesNoTimeoutPenalty() {
@@ -645,9 +647,9 @@ private slots:
         b.random.next15 = {0, 32767, 32767, 32767};
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
         QCOMPARE(b.engine->Player[1].Pending, int16_t(0));
-        QVERIFY(b.screen.Shown("Panel_ShowDamage2"));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"), std::string("0 Damage"));
-        QCOMPARE(b.screen.fontColor["Panel_ShowDamage2"], 0x002222CCu);
+        QVERIFY(b.screen.Shown(DamagePanel(1)));
+        QCOMPARE(b.screen.Caption(DamagePanel(1)), std::string("0 Damage"));
+        QCOMPARE(b.screen.fontColor[DamagePanel(1)], Colour::Damage);
     }
 
     // ---- drawing and display ----
@@ -750,12 +752,12 @@ private slots:
         auto utf8 = [](const QByteArray& cp932) {
             return QStringDecoder("Shift_JIS").decode(cp932).operator QString().toStdString();
         };
-        QCOMPARE(b.screen.Caption("Label_Game_Quiz1"), utf8(row1));
-        QCOMPARE(b.screen.Caption("Label_Game_Quiz2"), utf8(row2));
-        QCOMPARE(b.screen.Caption("Label_Game_Quiz3"), utf8(row3));
-        QCOMPARE(b.screen.Caption("Label_Game_Answer1"), std::string("１：x"));
-        QCOMPARE(b.screen.Caption("Label_Game_Answer2"), std::string("２：富士山"));
-        QCOMPARE(b.screen.Caption("Label_Game_Answer5"), std::string("５：e"));
+        QCOMPARE(b.screen.Caption(QuestionRow(0)), utf8(row1));
+        QCOMPARE(b.screen.Caption(QuestionRow(1)), utf8(row2));
+        QCOMPARE(b.screen.Caption(QuestionRow(2)), utf8(row3));
+        QCOMPARE(b.screen.Caption(AnswerLine(0)), std::string("１：x"));
+        QCOMPARE(b.screen.Caption(AnswerLine(1)), std::string("２：富士山"));
+        QCOMPARE(b.screen.Caption(AnswerLine(4)), std::string("５：e"));
         QCOMPARE(b.engine->Tag, AnswerState::Answering);
         QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
     }
@@ -768,15 +770,15 @@ private slots:
         b.Key(KeyFor(0, b.Wrong()));
         b.Key(KeyFor(1, b.engine->CorrectAnswer));
         b.engine->ClearQuestionDisplay();
-        QCOMPARE(b.screen.Caption("Panel_Game_QuizNumber"), std::string());
+        QCOMPARE(b.screen.Caption(QuestionNumber), std::string());
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(!b.screen.Shown(BattleEngine::IncorrectMark(i)));
-            QCOMPARE(b.screen.fontColor[BattleEngine::AnswerLabel(i)], kClWindowText);
-            QCOMPARE(b.screen.Caption(BattleEngine::AnswerLabel(i)), std::string());
+            QVERIFY(!b.screen.Shown(IncorrectMark(i)));
+            QCOMPARE(b.screen.fontColor[AnswerLine(i)], Colour::WindowText);
+            QCOMPARE(b.screen.Caption(AnswerLine(i)), std::string());
         }
-        QVERIFY(!b.screen.Shown("Image_Correct"));
-        QCOMPARE(b.screen.position["ProgressBar_TimerCount1"], 0);
-        QCOMPARE(b.screen.position["ProgressBar_TimerCount2"], 0);
+        QVERIFY(!b.screen.Shown(CorrectMark));
+        QCOMPARE(b.screen.position[TimerBar(0)], 0);
+        QCOMPARE(b.screen.position[TimerBar(1)], 0);
         QCOMPARE(b.engine->Parameter.TimeLeft, 0);
     }
 
@@ -857,10 +859,10 @@ private slots:
         QCOMPARE(b.engine->Player[1].Pending, Damage::RecoveryAmount(3, 1, 1, 600, 32767));
         QCOMPARE(b.engine->Player[2].Pending, Damage::AttackAmount(3, 3, 1, timeLeft, 10, 4, 1, 16384));
         QCOMPARE(b.engine->Player[3].Pending, Damage::AttackAmount(3, 3, 1, timeLeft, 10, 4, 1, 100));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"),
+        QCOMPARE(b.screen.Caption(DamagePanel(1)),
                  std::to_string(-Damage::RecoveryAmount(3, 1, 1, 600, 32767)) + " Cure");
-        QCOMPARE(b.screen.fontColor["Panel_ShowDamage2"], 0x00CC2222u);
-        QCOMPARE(b.screen.fontColor["Panel_ShowDamage1"], 0x002222CCu);
+        QCOMPARE(b.screen.fontColor[DamagePanel(1)], Colour::Cure);
+        QCOMPARE(b.screen.fontColor[DamagePanel(0)], Colour::Damage);
     }
 
     // The worked example of a question with both kinds of loss.
@@ -876,20 +878,20 @@ private slots:
         b.engine->Player[1].Combo = 1;
         b.random.next15 = {16384, 16384, 16384, 16384};
         b.Key(KeyFor(0, b.Wrong()));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage1"), std::string("156 Damage"));
-        QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
+        QCOMPARE(b.screen.Caption(DamagePanel(0)), std::string("156 Damage"));
+        QCOMPARE(b.screen.Caption(DeadPanel(0)), std::string("自 爆"));
         QCOMPARE(b.engine->Player[0].Pending, int16_t(100));
-        QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, 11, kClYellow));
+        QVERIFY(b.screen.Filled(VitalityBox(0), 0, 11, Colour::PendingLoss));
         b.engine->Parameter.TimeLeft = 6000;
         b.Key(KeyFor(1, b.engine->CorrectAnswer));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage1"), std::string("324 Damage"));
-        QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
+        QCOMPARE(b.screen.Caption(DamagePanel(0)), std::string("324 Damage"));
+        QCOMPARE(b.screen.Caption(DeadPanel(0)), std::string("自 爆"));
         QCOMPARE(b.engine->Player[0].Pending, int16_t(100));
         // applied and fallen
         b.RunUntil(Phase::Defeat);
         b.Tick();
         QVERIFY(b.engine->Player[0].Dead);
-        QVERIFY(b.screen.Shown("Panel_Dead1"));
+        QVERIFY(b.screen.Shown(DeadPanel(0)));
         QCOMPARE(b.engine->AliveCount, int16_t(2));
     }
 
@@ -928,7 +930,7 @@ private slots:
             b.random.next15 = {0};
             b.RunUntil(Phase::SecondBuzzer);
         }
-        QCOMPARE(QString::fromStdString(b.screen.Caption("Panel_Dead1")), cause);
+        QCOMPARE(QString::fromStdString(b.screen.Caption(DeadPanel(0))), cause);
         QCOMPARE(b.engine->Player[0].Vitality - b.engine->Player[0].Pending, cause.isEmpty() ? 1 : 0);
     }
 
@@ -941,10 +943,10 @@ private slots:
         b.RunUntil(Phase::Countdown);
         b.engine->Player[0].Vitality = 50;
         b.Key(KeyFor(0, b.Wrong()));
-        QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
+        QCOMPARE(b.screen.Caption(DeadPanel(0)), std::string("自 爆"));
         b.Key(KeyFor(1, b.engine->CorrectAnswer));
-        QCOMPARE(b.screen.Caption("Panel_Dead1"), std::string("自 爆"));
-        QVERIFY(b.screen.Caption("Panel_ShowDamage1").ends_with(" Damage"));
+        QCOMPARE(b.screen.Caption(DeadPanel(0)), std::string("自 爆"));
+        QVERIFY(b.screen.Caption(DamagePanel(0)).ends_with(" Damage"));
     }
 
     void clampAtBothEnds() {
@@ -957,46 +959,46 @@ private slots:
         b.engine->Player[1].Vitality = 10;
         b.random.next15 = {16384, 32767};
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage1"), std::string("300 Cure"));
+        QCOMPARE(b.screen.Caption(DamagePanel(0)), std::string("300 Cure"));
         QCOMPARE(b.engine->Player[0].Pending, int16_t(0));
         QCOMPARE(b.engine->Player[1].Pending, int16_t(10));
-        QCOMPARE(b.screen.Caption("Panel_ShowDamage2"), std::string("499 Damage"));
+        QCOMPARE(b.screen.Caption(DamagePanel(1)), std::string("499 Damage"));
     }
 
     void barPixels_data() {
         QTest::addColumn<int>("vitality");
         QTest::addColumn<int>("pending");
         QTest::addColumn<int>("blueOrRedTo");
-        QTest::addColumn<uint>("barColour");
+        QTest::addColumn<int>("barColour");
         QTest::addColumn<int>("markFrom");
         QTest::addColumn<int>("markTo");
-        QTest::addColumn<uint>("markColour");
-        QTest::newRow("299 red") << 299 << 0 << 33 << uint(kClRed) << 0 << 0 << 0u;
-        QTest::newRow("300 blue") << 300 << 0 << 33 << uint(kClBlue) << 0 << 0 << 0u;
-        QTest::newRow("1000 full") << 1000 << 0 << 111 << uint(kClBlue) << 0 << 0 << 0u;
-        QTest::newRow("1000 pending 200") << 1000 << 200 << 111 << uint(kClBlue) << 88 << 111 << uint(kClYellow);
-        QTest::newRow("500 pending -100") << 500 << -100 << 55 << uint(kClBlue) << 55 << 66 << uint(kClAqua);
+        QTest::addColumn<int>("markColour");
+        QTest::newRow("299 red") << 299 << 0 << 33 << int(Colour::PinchVitality) << 0 << 0 << 0;
+        QTest::newRow("300 blue") << 300 << 0 << 33 << int(Colour::Vitality) << 0 << 0 << 0;
+        QTest::newRow("1000 full") << 1000 << 0 << 111 << int(Colour::Vitality) << 0 << 0 << 0;
+        QTest::newRow("1000 pending 200") << 1000 << 200 << 111 << int(Colour::Vitality) << 88 << 111 << int(Colour::PendingLoss);
+        QTest::newRow("500 pending -100") << 500 << -100 << 55 << int(Colour::Vitality) << 55 << 66 << int(Colour::PendingGain);
     }
     void barPixels() {
         QFETCH(int, vitality);
         QFETCH(int, pending);
         QFETCH(int, blueOrRedTo);
-        QFETCH(uint, barColour);
+        QFETCH(int, barColour);
         QFETCH(int, markFrom);
         QFETCH(int, markTo);
-        QFETCH(uint, markColour);
+        QFETCH(int, markColour);
         Battle b;
         b.UseSlot(0, file3_, 3);
         b.Start();
         b.engine->Player[0].Vitality = static_cast<int16_t>(vitality);
         b.engine->PaintVitality(0);
-        QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, blueOrRedTo, barColour));
-        QVERIFY(b.screen.Filled("PaintBox_Vitality1", blueOrRedTo, 111, kClBtnFace));
+        QVERIFY(b.screen.Filled(VitalityBox(0), 0, blueOrRedTo, Colour(barColour)));
+        QVERIFY(b.screen.Filled(VitalityBox(0), blueOrRedTo, 111, Colour::ButtonFace));
         b.engine->Player[0].Pending = static_cast<int16_t>(pending);
         b.engine->PaintPending(0);
         if (markTo > markFrom) {
-            QVERIFY(b.screen.Filled("PaintBox_Vitality1", markFrom, markTo, markColour));
-            QVERIFY(b.screen.Filled("PaintBox_Vitality1", 0, std::min(markFrom, blueOrRedTo), barColour));
+            QVERIFY(b.screen.Filled(VitalityBox(0), markFrom, markTo, Colour(markColour)));
+            QVERIFY(b.screen.Filled(VitalityBox(0), 0, std::min(markFrom, blueOrRedTo), Colour(barColour)));
         }
     }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "BattleEngine.h"
@@ -27,6 +28,8 @@
 #include "TFitLabel.h"
 #include "TForm_Game.h"
 #include "TPaintBox.h"
+
+using namespace Controls;
 
 namespace {
 
@@ -68,6 +71,17 @@ struct Battle {
         return engine().Parameter.gamemode == phase;
     }
 };
+
+// The control of the rules that a widget of the layout stands for, if any.
+std::optional<Control> RulesControl(const QString& objectName) {
+    for (int kind = 0; kind <= static_cast<int>(ControlKind::DeadPanel); ++kind) {
+        for (int index = 0; index < 5; ++index) {
+            const Control control{static_cast<ControlKind>(kind), index};
+            if (QString::fromStdString(TBattleScreen::ObjectName(control)) == objectName) return control;
+        }
+    }
+    return std::nullopt;
+}
 
 QColor Rgb(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -250,6 +264,8 @@ private slots:
     void vitalityBars();
     void rematchWipesBars();
     void screenOperations();
+    void colours_data();
+    void colours();
     void unknownControlThrows();
     void keys_data();
     void keys();
@@ -454,7 +470,7 @@ void TestBattleWindow::vitalityBars_data() {
     QTest::addColumn<int>("applied");   // vitality drawn after the pending part; -1: none
     QTest::addColumn<bool>("exposed");  // the system asks for a repaint at the end
     QTest::addColumn<Runs>("runs");
-    const QColor blue = Rgb(kClBlue), red = Rgb(kClRed), yellow = Rgb(kClYellow), aqua = Rgb(kClAqua);
+    const QColor blue(0, 0, 255), red(255, 0, 0), yellow(255, 255, 0), aqua(0, 255, 255);
     const QColor none = Qt::transparent;
     QTest::newRow("299 red") << 299 << 0 << -1 << false << Runs{{33, red}, {78, none}};
     QTest::newRow("300 blue") << 300 << 0 << -1 << false << Runs{{33, blue}, {78, none}};
@@ -528,47 +544,81 @@ void TestBattleWindow::screenOperations() {
     Battle b(allFour_, empty_);
     IBattleScreen& s = b.host->Screen();
     auto* answer = b.control<QLabel>("Label_Game_Answer3");
-    s.SetFontColor("Label_Game_Answer3", kClRed);
+    s.SetFontColor(AnswerLine(2), Colour::PinchVitality);
     QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    s.SetFontColor("Label_Game_Answer3", 0x00402010);
-    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(0x10, 0x20, 0x40));
-    s.SetFontColor("Label_Game_Answer3", kClWindowText);
+    s.SetFontColor(AnswerLine(2), Colour::Player4Answer);
+    QCOMPARE(answer->palette().color(QPalette::WindowText), QColor(0xAA, 0xAA, 0x22));
+    s.SetFontColor(AnswerLine(2), Colour::WindowText);
     QCOMPARE(answer->palette().color(QPalette::WindowText), b.window->palette().color(QPalette::WindowText));
 
-    s.SetFontPointSize("Panel_Ready", 24);
+    s.SetFontPointSize(ReadyPanel, 24);
     QCOMPARE(b.control("Panel_Ready")->font().pixelSize(), 32);
     QCOMPARE(b.control("Label_Ready")->font().pixelSize(), 16);   // its own height stays
-    s.SetFontPointSize("Panel_Ready", 48);
+    s.SetFontPointSize(ReadyPanel, 48);
     QCOMPARE(b.control("Panel_Ready")->font().pixelSize(), 64);
 
-    s.SetTop("Image_Correct", 3 * 24 + 5);
+    s.SetTop(CorrectMark, 3 * 24 + 5);
     QCOMPARE(b.control("Image_Correct")->pos(), QPoint(16, 77));
-    s.SetTop("Panel_Game_Player3", 290);
+    s.SetTop(PlayerPanel(2), 290);
     QCOMPARE(b.control("Panel_Game_Player3")->pos(), QPoint(320, 290));
 
     auto* bar = b.control<QProgressBar>("ProgressBar_TimerCount1");
-    s.SetProgressPosition("ProgressBar_TimerCount1", 4321);
+    s.SetProgressPosition(TimerBar(0), 4321);
     QCOMPARE(bar->value(), 4321);
-    s.SetProgressPosition("ProgressBar_TimerCount1", -50);
+    s.SetProgressPosition(TimerBar(0), -50);
     QCOMPARE(bar->value(), 0);
 
-    s.SetCaption("Panel_GAMEOVER", "時 間 切 れ");
+    s.SetCaption(GameOverPanel, "時 間 切 れ");
     QCOMPARE(b.control<QLabel>("Panel_GAMEOVER")->text(), QStringLiteral("時 間 切 れ"));
     s.SetWindowCaption("エラー：gamemode異常値");
     QCOMPARE(b.window->windowTitle(), QStringLiteral("エラー：gamemode異常値"));
 }
 
+void TestBattleWindow::colours_data() {
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("expected");   // invalid: the window's own palette entry
+    QTest::newRow("window text") << int(Colour::WindowText) << QColor();
+    QTest::newRow("button face") << int(Colour::ButtonFace) << QColor();
+    QTest::newRow("sitting out") << int(Colour::SitOutText) << QColor(0x00, 0x00, 0x00);
+    QTest::newRow("vitality") << int(Colour::Vitality) << QColor(0x00, 0x00, 0xFF);
+    QTest::newRow("pinch") << int(Colour::PinchVitality) << QColor(0xFF, 0x00, 0x00);
+    QTest::newRow("pending loss") << int(Colour::PendingLoss) << QColor(0xFF, 0xFF, 0x00);
+    QTest::newRow("pending gain") << int(Colour::PendingGain) << QColor(0x00, 0xFF, 0xFF);
+    QTest::newRow("damage") << int(Colour::Damage) << QColor(0xCC, 0x22, 0x22);
+    QTest::newRow("cure") << int(Colour::Cure) << QColor(0x22, 0x22, 0xCC);
+    QTest::newRow("player 1 blue") << int(Colour::Player1Answer) << QColor(0x22, 0x22, 0xAA);
+    QTest::newRow("player 2 red") << int(Colour::Player2Answer) << QColor(0xAA, 0x22, 0x22);
+    QTest::newRow("player 3 green") << int(Colour::Player3Answer) << QColor(0x22, 0xAA, 0x22);
+    QTest::newRow("player 4 dark yellow") << int(Colour::Player4Answer) << QColor(0xAA, 0xAA, 0x22);
+}
+
+void TestBattleWindow::colours() {
+    QFETCH(int, colour);
+    QFETCH(QColor, expected);
+    Battle b(allFour_, empty_);
+    b.host->Screen().SetFontColor(DamagePanel(1), Colour(colour));
+    const QColor shown = b.control("Panel_ShowDamage2")->palette().color(QPalette::WindowText);
+    if (expected.isValid()) {
+        QCOMPARE(shown, expected);
+    } else {
+        QCOMPARE(shown, b.window->palette().color(colour == int(Colour::WindowText) ? QPalette::WindowText
+                                                                                    : QPalette::Button));
+    }
+    QCOMPARE(TBattleScreen::ToQColor(Colour(colour), b.window->palette()), shown);
+}
+
 void TestBattleWindow::unknownControlThrows() {
     Battle b(allFour_, empty_);
     IBattleScreen& s = b.host->Screen();
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption("Label_Game_Answer6", "x"));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetVisible("Panel_Game_Player", false));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox("PaintBox_Vitality0", 0, 10, kClRed));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption(AnswerLine(5), "x"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetVisible(PlayerPanel(4), false));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox(VitalityBox(-1), 0, 10, Colour::PinchVitality));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetVisible(Control{static_cast<ControlKind>(99)}, false));
     // A control that cannot do what is asked is as wrong as a missing one.
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetProgressMaximum("Label_Combo1", 10));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox("Panel_Ready", 0, 10, kClRed));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption("ProgressBar_TimerCount1", "x"));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetFontColor("Label_Combo1", 0x80000005u));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetProgressMaximum(ComboLabel(0), 10));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.FillBox(ReadyPanel, 0, 10, Colour::PinchVitality));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetCaption(TimerBar(0), "x"));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, s.SetFontColor(ComboLabel(0), static_cast<Colour>(99)));
 }
 
 void TestBattleWindow::keys_data() {
@@ -804,8 +854,15 @@ void TestBattleWindow::textSeenWhole() {
     // question and answers until a round starts.
     if (!control.contains(QLatin1String("Ready"))) b.control("Panel_Ready")->hide();
     for (QWidget* w = label; w != b.window; w = w->parentWidget()) w->show();
-    if (points) b.host->Screen().SetFontPointSize(name.toStdString(), points);
-    b.host->Screen().SetCaption(name.toStdString(), text.toStdString());
+    // Labels the rules write are written through the screen; the layout's
+    // own captions the way the screen writes a fitted label.
+    if (const auto rulesControl = RulesControl(control)) {
+        if (points) b.host->Screen().SetFontPointSize(*rulesControl, points);
+        b.host->Screen().SetCaption(*rulesControl, text.toStdString());
+    } else {
+        QVERIFY(!points);
+        label->SetText(text);
+    }
     QCOMPARE(label->text(), text);
 
     VerifySeenWhole(b.window, label);
