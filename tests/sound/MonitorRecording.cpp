@@ -1,6 +1,7 @@
 #include "MonitorRecording.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr int kReadBytes = 4096;
+constexpr auto kClockWindow = std::chrono::seconds(2);
 // Small fragments: each delivery comes soon after the sink played it.
 constexpr char kLatencyArgument[] = "--latency-msec=10";
 }  // namespace
@@ -82,9 +84,7 @@ void MonitorRecording::readAll() {
         if (samples_.empty()) continue;
         // The last sample had arrived by now, so sample 0 by this much earlier.
         const auto last = std::chrono::duration<double>(double(samples_.size() - 1) / kRate);
-        const auto origin = now - std::chrono::duration_cast<Clock::duration>(last);
-        if (!timed_ || origin < origin_) origin_ = origin;
-        timed_ = true;
+        deliveries_.push_back({now, now - std::chrono::duration_cast<Clock::duration>(last)});
     }
 }
 
@@ -109,12 +109,24 @@ std::vector<float> MonitorRecording::samples() const {
 
 double MonitorRecording::positionAt(Clock::time_point moment) const {
     std::lock_guard lock(mutex_);
-    return std::chrono::duration<double>(moment - origin_).count() * kRate;
+    if (deliveries_.empty()) return 0;
+    auto first = std::lower_bound(deliveries_.begin(), deliveries_.end(), moment - kClockWindow,
+                                  [](const Delivery& d, Clock::time_point t) { return d.at < t; });
+    auto last = std::lower_bound(first, deliveries_.end(), moment + kClockWindow,
+                                 [](const Delivery& d, Clock::time_point t) { return d.at < t; });
+    if (first == last) {   // outside the recording: the nearest deliveries
+        first = first == deliveries_.end() ? std::prev(first) : first;
+        last = std::next(first);
+    }
+    const auto origin = std::min_element(first, last, [](const Delivery& a, const Delivery& b) {
+                            return a.origin < b.origin;
+                        })->origin;
+    return std::chrono::duration<double>(moment - origin).count() * kRate;
 }
 
 bool MonitorRecording::timed() const {
     std::lock_guard lock(mutex_);
-    return timed_;
+    return !deliveries_.empty();
 }
 
 double MonitorRecording::readerCpuSeconds() const {

@@ -30,8 +30,11 @@ public:
 
     std::vector<float> samples() const;
     // The place in the recording of what the sink played at that moment. The
-    // moment of each sample is the latest one that every delivery allows, so
-    // a delay measured from a request to a place is never too short.
+    // moment of each sample is the latest one that every delivery of the
+    // seconds around it allows, so a delay measured from a request to a place
+    // is never too short. (Only nearby deliveries count: the sink's sample
+    // clock and the program's clock drift apart by a few hundredths of a
+    // percent.)
     double positionAt(Clock::time_point moment) const;
     // Whether a delivery has fixed the clock yet.
     bool timed() const;
@@ -48,7 +51,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<float> samples_;
     QByteArray partial_;
-    bool timed_ = false;
     double readerCpu_ = 0;
-    Clock::time_point origin_;   // when sample 0 reached the monitor, at the latest
+    struct Delivery {
+        Clock::time_point at;
+        Clock::time_point origin;   // when sample 0 was due, as this delivery tells
+    };
+    std::vector<Delivery> deliveries_;
 };
