@@ -47,7 +47,7 @@ const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "�
 
 }  // namespace
 
-BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlots& slots,
+BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlotArray& slots,
                            IBattleScreen& screen, ISoundPlayer& sound, IRandom& random)
     : settings_(settings), slots_(slots), screen_(screen), sound_(sound), random_(random) {
     for (int i = 0; i < 4; ++i) {
@@ -353,8 +353,8 @@ void BattleEngine::ClearQuestionDisplay() {
 
 int32_t BattleEngine::DrawableTotal() const {
     int32_t total = 0;
-    for (size_t s = 0; s < slots_.Slots.size(); ++s) {
-        if (slots_.Slots[s].Used && !unreadable_[s]) total += slots_.Slots[s].QuizCount;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        if (slots_[s].Used && !unreadable_[s]) total += slots_[s].QuizCount;
     }
     return total;
 }
@@ -374,9 +374,9 @@ void BattleEngine::DrawQuestion() {
             return;
         }
         int32_t k = random_.Next31() % total + 1;
-        size_t chosen = slots_.Slots.size();
-        for (size_t s = 0; s < slots_.Slots.size(); ++s) {
-            const TQuizSlot& slot = slots_.Slots[s];
+        size_t chosen = slots_.size();
+        for (size_t s = 0; s < slots_.size(); ++s) {
+            const TQuizSlot& slot = slots_[s];
             if (!slot.Used || unreadable_[s]) continue;
             if (slot.QuizCount >= k) {
                 chosen = s;
@@ -384,9 +384,9 @@ void BattleEngine::DrawQuestion() {
             }
             k -= slot.QuizCount;
         }
-        if (chosen == slots_.Slots.size()) return;  // cannot happen while total > 0
+        if (chosen == slots_.size()) return;  // cannot happen while total > 0
         QuizRecord record;
-        if (!ReadQuizRecord(slots_.Slots[chosen].FileName, k, record)) {
+        if (!ReadQuizRecord(slots_[chosen].FileName, k, record)) {
             unreadable_[chosen] = true;
             continue;
         }

@@ -6,21 +6,22 @@
 #include "IBattleScreen.h"
 #include "IRandom.h"
 #include "ISoundPlayer.h"
-#include "QuizSlots.h"
 #include "TGameSettings.h"
+#include "TQuizSlot.h"
 #include "records/AnswerState.h"
 #include "records/drubo_parameter.h"
 #include "records/drubo_player.h"
 
 // The rules of one battle: records, phase machine, question drawing, answer
-// judging and damage. It owns no widget: it reads the main window's settings
-// and slots, draws through IBattleScreen and sounds through ISoundPlayer.
-// One BattleEngine lives exactly as long as its battle window.
+// judging and damage. It owns no widget: it keeps its own copies of the
+// settings and slots it was started with, draws through IBattleScreen and
+// sounds through ISoundPlayer. One BattleEngine lives exactly as long as its
+// battle window.
 class BattleEngine {
 public:
     // Does what the battle window's creation prepares: records, hidden panels
     // of absent players, timer maxima, EntryCount. The caller seeds random.
-    BattleEngine(const TGameSettings& settings, const QuizSlots& slots, IBattleScreen& screen,
+    BattleEngine(const TGameSettings& settings, const QuizSlotArray& slots, IBattleScreen& screen,
                  ISoundPlayer& sound, IRandom& random);
 
     // The tick: runs one step of the current phase when more than 50 ms have
@@ -94,8 +95,8 @@ private:
     bool Entered(int i) const { return settings_.Player[i].Entry; }
     int32_t DrawableTotal() const;
 
-    const TGameSettings& settings_;
-    const QuizSlots& slots_;
+    const TGameSettings settings_;
+    const QuizSlotArray slots_;
     IBattleScreen& screen_;
     ISoundPlayer& sound_;
     IRandom& random_;

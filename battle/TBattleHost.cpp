@@ -33,7 +33,7 @@ QString AppTitle() { return QString::fromUtf8(kAppTitle); }
 
 }  // namespace
 
-TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlots& quizSlots)
+TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots)
     : QObject(&window), window_(window), random_(StdRandom::Fresh()) {
     sound_ = new QtSoundPlayer(&window);
     screen_ = std::make_unique<TBattleScreen>(

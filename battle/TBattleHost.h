@@ -15,8 +15,6 @@
 class QLabel;
 class QWidget;
 class QtSoundPlayer;
-struct TGameSettings;
-class QuizSlots;
 
 // Runs one battle in its window: owns the sound player's use, the clock, the
 // generator, the screen and the rules, wakes for each tick, and turns the
@@ -27,7 +25,7 @@ class TBattleHost : public QObject {
     Q_OBJECT
 public:
     // Throws std::exception when the rules cannot be set up on this window.
-    TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlots& quizSlots);
+    TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots);
     ~TBattleHost() override;
 
     // Starts the ticks and listens to the window. Call once it is shown.

@@ -15,7 +15,7 @@ struct TForm_Game::Impl {
     TBattleHost* host = nullptr;   // a child of the window
 };
 
-TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlots& quizSlots, QWidget* parent)
+TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizSlots, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       d_(new Impl) {

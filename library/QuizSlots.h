@@ -23,7 +23,6 @@ struct SlotListSaveResult {
     std::string ErrorJa;   // UTF-8, for the player, when !Ok
 };
 
-inline constexpr int kSlotCount = 10;
 inline constexpr const char kSlotListFileName[] = "drubo.ini";
 
 // The ten question slots and their total, as logic without widgets.
@@ -31,7 +30,7 @@ class QuizSlots {
 public:
     explicit QuizSlots(ISlotView* view = nullptr);
 
-    std::array<TQuizSlot, kSlotCount> Slots{};
+    QuizSlotArray Slots{};
     int32_t QuizTotal = 0;
 
     void SetView(ISlotView* view);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -18,3 +19,7 @@ struct TQuizSlot {
     int32_t QuizCount = 0;
     std::string FileName = kEmptySlotPath;
 };
+
+inline constexpr int kSlotCount = 10;
+// The ten slots, in the slot page's order.
+using QuizSlotArray = std::array<TQuizSlot, kSlotCount>;

@@ -84,7 +84,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
         if (dialog->exec() != QDialog::Accepted) return QString();
         return dialog->ChosenFile();
     };
-    battleFactory_ = [](const TGameSettings& settings, const QuizSlots& quizSlots) -> QWidget* {
+    battleFactory_ = [](const TGameSettings& settings, const QuizSlotArray& quizSlots) -> QWidget* {
         return new TForm_Game(settings, quizSlots);
     };
 
@@ -294,7 +294,7 @@ void TForm_Main::Button_Menu0Click() {
     hide();
     QWidget* battle = nullptr;
     try {
-        battle = battleFactory_(settings_, slots_);
+        battle = battleFactory_(settings_, slots_.Slots);
     } catch (const std::exception& e) {
         show();
         Message(MessageKind::Error, QString::fromUtf8(e.what()));

@@ -35,7 +35,7 @@ public:
     using FileChooser = std::function<QString()>;
     // Makes and returns a battle window (shown by the caller). May throw
     // std::exception; the window must have a battleClosed() signal.
-    using BattleFactory = std::function<QWidget*(const TGameSettings&, const QuizSlots&)>;
+    using BattleFactory = std::function<QWidget*(const TGameSettings&, const QuizSlotArray&)>;
 
     explicit TForm_Main(QWidget* parent = nullptr);
     ~TForm_Main() override;

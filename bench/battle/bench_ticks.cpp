@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     TGameSettings settings;
     settings.AnswerTime = 20;   // one long countdown: the window redraws its timer bars at every tick
 
-    QPointer<TForm_Game> window = new TForm_Game(settings, questions);
+    QPointer<TForm_Game> window = new TForm_Game(settings, questions.Slots);
     TBattleHost* host = window->findChild<TBattleHost*>();
     QElapsedTimer wall;
     wall.start();

@@ -8,6 +8,7 @@
 #include "BattleEngine.h"
 #include "FakeScreen.h"
 #include "FakeSound.h"
+#include "QuizSlots.h"
 #include "ScriptedRandom.h"
 #include "damage.h"
 
@@ -61,7 +62,7 @@ struct Battle {
         int i = 0;
         for (bool e : entries) settings.Player[i++].Entry = e;
     }
-    void Start() { engine = std::make_unique<BattleEngine>(settings, quizSlots, screen, sound, random); }
+    void Start() { engine = std::make_unique<BattleEngine>(settings, quizSlots.Slots, screen, sound, random); }
     bool Tick() {
         clock += 51;
         phaseOfTick.push_back(engine->Parameter.gamemode);
@@ -236,6 +237,24 @@ private slots:
         QCOMPARE(b.engine->Parameter.gamemode, Phase::QuestionStart);
         b.Tick();
         QCOMPARE(b.screen.Caption(QuestionNumber), std::string("第2問"));
+    }
+
+    // What the main window does to its settings and slots after the start
+    // reaches no running battle.
+    void battleKeepsItsOwnCopies() {
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.settings.AnswerTime = 2;
+        b.Start();
+        b.settings.AnswerTime = 20;
+        b.settings.Player[1].Entry = false;
+        b.quizSlots.Slots[0] = TQuizSlot{};
+        b.quizSlots.QuizTotal = 0;
+        b.RunUntil(Phase::Countdown);
+        QVERIFY(b.screen.messages.empty());
+        QCOMPARE(b.screen.Caption(QuestionRow(0)).substr(0, 2), std::string("AQ"));
+        QCOMPARE(b.RunUntil(Phase::TimeOver), 20 * 2);
+        QCOMPARE(b.engine->EntryCount, int16_t(4));
     }
 
     void unknownPhaseShowsError() {

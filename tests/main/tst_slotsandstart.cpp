@@ -36,9 +36,9 @@ QString Cp932FileText(const QString& path) {
 class FakeBattle : public QWidget {
     Q_OBJECT
 public:
-    FakeBattle(const TGameSettings& s, const QuizSlots& q) : settings(&s), quizSlots(&q) {}
+    FakeBattle(const TGameSettings& s, const QuizSlotArray& q) : settings(&s), quizSlots(&q) {}
     const TGameSettings* settings;
-    const QuizSlots* quizSlots;
+    const QuizSlotArray* quizSlots;
 signals:
     void battleClosed();
 };
@@ -384,7 +384,7 @@ void TestSlotsAndStart::refusals() {
     MessageLog log;
     log.attach(w);
     int made = 0;
-    w.SetBattleFactory([&made](const TGameSettings& s, const QuizSlots& q) -> QWidget* {
+    w.SetBattleFactory([&made](const TGameSettings& s, const QuizSlotArray& q) -> QWidget* {
         ++made;
         return new FakeBattle(s, q);
     });
@@ -427,7 +427,7 @@ void TestSlotsAndStart::battleHidesAndReturns() {
     MessageLog log;
     log.attach(w);
     QPointer<FakeBattle> battle;
-    w.SetBattleFactory([&battle, &w](const TGameSettings& s, const QuizSlots& q) -> QWidget* {
+    w.SetBattleFactory([&battle, &w](const TGameSettings& s, const QuizSlotArray& q) -> QWidget* {
         if (w.isVisible()) throw std::runtime_error("main window still shown while the battle is made");
         battle = new FakeBattle(s, q);
         return battle;
@@ -444,7 +444,7 @@ void TestSlotsAndStart::battleHidesAndReturns() {
     QVERIFY(!w.isVisible());
     // The battle reads the main window's own settings and slots.
     QCOMPARE(battle->settings, &w.Settings());
-    QCOMPARE(battle->quizSlots, &w.Slots());
+    QCOMPARE(battle->quizSlots, &w.Slots().Slots);
     QVERIFY(!battle->settings->Player[1].Entry);
 
     emit battle->battleClosed();
@@ -465,7 +465,7 @@ void TestSlotsAndStart::battleCreationFailureShowsWindowAgain() {
     TForm_Main w;
     MessageLog log;
     log.attach(w);
-    w.SetBattleFactory([](const TGameSettings&, const QuizSlots&) -> QWidget* {
+    w.SetBattleFactory([](const TGameSettings&, const QuizSlotArray&) -> QWidget* {
         throw std::runtime_error("question.wav を開けません");
     });
     w.SetFileChooser([this] { return examplePath_; });

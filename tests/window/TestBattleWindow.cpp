@@ -24,6 +24,7 @@
 #include "Cp932.h"
 #include "Fonts.h"
 #include "QtSoundPlayer.h"
+#include "QuizSlots.h"
 #include "TBattleHost.h"
 #include "TFitLabel.h"
 #include "TForm_Game.h"
@@ -53,7 +54,7 @@ struct Battle {
     FakeClock clock;
 
     Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
-        : window(new TForm_Game(settings, quizSlots)), host(window->findChild<TBattleHost*>()) {
+        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<TBattleHost*>()) {
         host->SetClock(&clock);
     }
     ~Battle() {
