@@ -16,6 +16,9 @@ inline constexpr int kMaxPads = 16;
 // Open TCP connections at one time (pad sockets plus page loads); a flood
 // beyond this is cut before any byte is read.
 inline constexpr int kMaxTcpConnections = 64;
+// A connection that has not become a pad socket this long after it came is
+// cut (a page loads in far less; its keep-alive connections are not needed).
+inline constexpr int kHttpDeadlineMs = 20000;
 
 // A text message longer than this (in UTF-8 bytes) is dropped as bad.
 inline constexpr int kMaxMessageBytes = 256;

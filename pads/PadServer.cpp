@@ -7,6 +7,7 @@
 
 #include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
 #include <chrono>
@@ -55,7 +56,8 @@ PadServer::~PadServer() { stop(); }
 bool PadServer::start(quint16 port, const QHostAddress &listenOn) {
   stop();
   auto *http = new PadHttpServer(this);
-  auto *tcp = new PadTcpServer(PadLimits::kMaxTcpConnections, http);
+  auto *tcp = new PadTcpServer(PadLimits::kMaxTcpConnections, httpDeadlineMs_,
+                               [this](const QTcpSocket &socket) { return isPadSocket(socket); }, http);
   if (!tcp->listen(listenOn, port)) {
     delete http;
     return false;
@@ -288,6 +290,14 @@ QByteArray PadServer::playersMessage() const {
 PadServer::Pad *PadServer::padById(int id) {
   auto it = pads_.find(id);
   return it == pads_.end() ? nullptr : it->second.get();
+}
+
+bool PadServer::isPadSocket(const QTcpSocket &socket) const {
+  for (const auto &[id, pad] : pads_) {
+    if (pad->socket->peerPort() == socket.peerPort() && pad->socket->peerAddress() == socket.peerAddress())
+      return true;
+  }
+  return false;
 }
 
 QString PadServer::randomText(const char *alphabet, int alphabetSize, int length) {

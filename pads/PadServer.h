@@ -17,6 +17,7 @@
 class PadHttpServer;
 class PadTcpServer;
 class QRandomGenerator;
+class QTcpSocket;
 class QWebSocket;
 
 // Phones as answer pads. While running, it serves the pad page and a
@@ -53,6 +54,9 @@ class PadServer : public QObject {
   static QHostAddress lanAddress();
 
   int padCount() const { return static_cast<int>(pads_.size()); }
+  // How long a connection may stay without becoming a pad (from the next
+  // start on); PadLimits::kHttpDeadlineMs unless changed.
+  void setHttpDeadlineMs(int ms) { httpDeadlineMs_ = ms; }
   bool isSeatTaken(int player) const { return seats_.isTaken(player); }
   bool isSeatConnected(int player) const { return seats_.connectionOf(player) != PadSeats::kNoConnection; }
 
@@ -88,6 +92,7 @@ class PadServer : public QObject {
   void sendSeatView(QWebSocket *socket, int player);
   QByteArray playersMessage() const;
   Pad *padById(int id);
+  bool isPadSocket(const QTcpSocket &socket) const;
   QString randomText(const char *alphabet, int alphabetSize, int length);
 
   struct PlayerView {
@@ -107,6 +112,7 @@ class PadServer : public QObject {
   int nextPadId_ = 0;
   std::map<int, std::unique_ptr<Pad>> pads_;
   std::array<PlayerView, PadLimits::kPlayers> players_{};
+  int httpDeadlineMs_ = PadLimits::kHttpDeadlineMs;
   bool questionShown_ = false;
   int questionNumber_ = 0;
   QStringList answers_;

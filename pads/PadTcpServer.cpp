@@ -1,8 +1,16 @@
 #include "PadTcpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
-PadTcpServer::PadTcpServer(int maxOpen, QObject *parent) : QTcpServer(parent), maxOpen_(maxOpen) {}
+PadTcpServer::PadTcpServer(int maxOpen, int deadlineMs, std::function<bool(const QTcpSocket &)> isPad,
+                           QObject *parent)
+    : QTcpServer(parent), maxOpen_(maxOpen), deadlineMs_(deadlineMs), isPad_(std::move(isPad)) {}
+
+int PadTcpServer::openConnections() {
+  sockets_.removeIf([](const QPointer<QTcpSocket> &s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
+  return static_cast<int>(sockets_.size());
+}
 
 void PadTcpServer::incomingConnection(qintptr descriptor) {
   auto *socket = new QTcpSocket(this);
@@ -10,14 +18,14 @@ void PadTcpServer::incomingConnection(qintptr descriptor) {
     delete socket;
     return;
   }
-  if (open_ >= maxOpen_) {
+  if (openConnections() >= maxOpen_) {
     socket->abort();
     socket->deleteLater();
     return;
   }
-  ++open_;
-  // The socket may move to a WebSocket that outlives this server's interest;
-  // counting by its destruction covers every way it ends.
-  connect(socket, &QObject::destroyed, this, [this] { --open_; });
+  sockets_.append(socket);
+  QTimer::singleShot(deadlineMs_, socket, [this, socket] {
+    if (!isPad_(*socket)) socket->abort();
+  });
   addPendingConnection(socket);
 }

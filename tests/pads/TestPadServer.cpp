@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
@@ -36,6 +37,8 @@ class TestPadServer : public QObject {
   void hugeMessageClosesTheSocket();
   void floodOfPressesIsThrottled();
   void seventeenthPadIsRefused();
+  void manyPadsComingAndGoingStayWelcome();
+  void idleConnectionsAreCutButPadsStay();
   void stopClosesEveryPadAndFreesSeats();
   void restartDrawsANewRoomCode();
 
@@ -365,6 +368,43 @@ void TestPadServer::seventeenthPadIsRefused() {
   auto late = openPad();
   QVERIFY(late);
   QVERIFY(!late->take("players").isEmpty());
+}
+
+void TestPadServer::manyPadsComingAndGoingStayWelcome() {
+  // Far more pads over an evening than can be open at once.
+  for (int i = 0; i < PadLimits::kMaxTcpConnections + PadLimits::kMaxPads; ++i) {
+    auto pad = openPad();
+    QVERIFY2(pad, qPrintable(QString::number(i)));
+    pad->socket().close();
+    QTRY_COMPARE(server_->padCount(), 0);
+  }
+}
+
+void TestPadServer::idleConnectionsAreCutButPadsStay() {
+  constexpr int kDeadlineMs = 1500;
+  server_->setHttpDeadlineMs(kDeadlineMs);
+  QVERIFY(server_->start(0, QHostAddress::LocalHost));
+  auto pad = openPad();
+  QVERIFY(pad);
+  QVERIFY(!seatPad(*pad, 0).isEmpty());
+  // Every other place taken by connections that never send a request.
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  for (int i = 0; i < PadLimits::kMaxTcpConnections - 1; ++i) {
+    idle.push_back(std::make_unique<QTcpSocket>());
+    idle.back()->connectToHost(QHostAddress::LocalHost, server_->port());
+  }
+  for (auto &socket : idle) QTRY_COMPARE(socket->state(), QAbstractSocket::ConnectedState);
+  PadClient late;
+  QVERIFY(!late.open(socketUrl(server_->roomCode())));  // no place left
+  // Past the deadline they are cut; the pad is not.
+  for (auto &socket : idle)
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, 5000);
+  QVERIFY(late.open(socketUrl(server_->roomCode())));
+  QVERIFY(pad->isOpen());
+  server_->ShowQuestion(1, kAnswers);
+  QSignalSpy pressed(server_.get(), &PadServer::answerPressed);
+  pad->sendText(PadProtocol::press(2));
+  QTRY_COMPARE(pressed.size(), 1);
 }
 
 void TestPadServer::stopClosesEveryPadAndFreesSeats() {
