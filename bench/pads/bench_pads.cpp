@@ -86,8 +86,11 @@ class PadCrowd : public QObject {
   int ready_count_ = 0;
 };
 
-// The pads' process for the load phases: argv = --crowd URL.
+// The pads' process for the load phases: argv = --crowd URL. Real pads are
+// phones, not this machine: the stand-in runs at the lowest priority so it
+// takes from the game's process only what the cores leave over.
 int runCrowd(const QUrl &url) {
+  setpriority(PRIO_PROCESS, 0, 19);
   const QString press1 = QString::fromUtf8(PadProtocol::press(0));
   PadCrowd *crowd = nullptr;
   QTimer paced, flood;
