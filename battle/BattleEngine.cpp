@@ -94,7 +94,7 @@ void BattleEngine::Step() {
     case Phase::TimeOver: TimeOverStep(); break;
     case Phase::SecondBuzzer:
         if (WaitTicks(kSecondBuzzerWaitTicks)) {
-            sound_.PlaySound("incorrect.wav");
+            sound_.PlaySound(Cue::Incorrect);
             Parameter.NextPhase();
         }
         break;
@@ -159,7 +159,7 @@ void BattleEngine::QuestionSetup() {
     ClearQuestionDisplay();
     QuizNumber = SaturatingAdd(QuizNumber, 1);
     screen_.SetCaption(QuestionNumber, "第" + std::to_string(QuizNumber) + "問");
-    sound_.PlaySound("question.wav");
+    sound_.PlaySound(Cue::Question);
     DrawQuestion();
     if (closing_) return;
     const int maximum = settings_.AnswerTime * 1000;
@@ -210,7 +210,7 @@ void BattleEngine::TimeOverStep() {
         screen_.SetCaption(GameOverPanel, "全  滅");
         screen_.SetVisible(GameOverPanel, true);
     }
-    sound_.PlaySound("incorrect.wav");
+    sound_.PlaySound(Cue::Incorrect);
     if (settings_.TimeoutDamage || EntryCount == 1) {
         for (int i = 0; i < 4; ++i) {
             if (!Player[i].Locked) TimeoutPenalty(i);
@@ -241,7 +241,7 @@ void BattleEngine::DamageStep() {
         PaintVitality(i);
     }
     if (AnyPendingLoss()) {
-        sound_.PlaySound("hit.wav");
+        sound_.PlaySound(Cue::Hit);
         Parameter.NextPhase();
     } else {
         Parameter.NextPhase();
@@ -292,7 +292,7 @@ void BattleEngine::ResultStep() {
         screen_.SetCaption(ReadyPanel, "そして誰もいなくなった．．．");
     }
     screen_.SetVisible(ReadyPanel, true);
-    sound_.PlaySound("cong.wav");
+    sound_.PlaySound(Cue::RoundEnd);
     Parameter.NextPhase();
 }
 
@@ -431,7 +431,7 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     if (answer == CorrectAnswer) {
         screen_.SetTop(CorrectMark, CorrectAnswer * 24 + 5);
         screen_.SetVisible(CorrectMark, true);
-        sound_.PlaySound("correct.wav");
+        sound_.PlaySound(Cue::Correct);
         player.AddCombo();
         player.AddCorrect();
         ShowPlayerStats(p);
@@ -440,7 +440,7 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
         return AnswerState::Closed;
     }
     screen_.SetVisible(IncorrectMark(answer), true);
-    sound_.PlaySound("incorrect.wav");
+    sound_.PlaySound(Cue::Incorrect);
     player.ResetCombo();
     ShowPlayerStats(p);
     if (settings_.WrongDamage || EntryCount == 1) WrongAnswerPenalty(p);

@@ -15,6 +15,7 @@ Q_LOGGING_CATEGORY(lcSound, "drubo.sound", QtWarningMsg)
 
 namespace {
 
+// The cues' files, in the order of Cue.
 const char* const kCueFiles[] = {"question.wav", "correct.wav", "incorrect.wav", "hit.wav", "cong.wav"};
 const char kResourceFolder[] = "qrc:/sounds/";
 
@@ -95,17 +96,26 @@ QtSoundPlayer::~QtSoundPlayer() {
     SDL_QuitSubSystem(kSubsystems);
 }
 
-void QtSoundPlayer::PlaySound(const std::string& fileName) {
-    qCDebug(lcSound, "cue %s at %lld ms", fileName.c_str(),
+void QtSoundPlayer::PlaySound(Cue cue) {
+    const char* fileName = cueFileName(cue);
+    qCDebug(lcSound, "cue %s at %lld ms", fileName ? fileName : "?",
             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::steady_clock::now().time_since_epoch())
                                        .count()));
-    if (!open_) return;
-    for (size_t i = 0; i < cues_.size(); ++i) {
-        if (fileName != kCueFiles[i]) continue;
-        if (cues_[i]) Mix_PlayChannel(kCueChannel, cues_[i], 0);
-        return;
+    if (!open_ || !fileName) return;
+    if (Mix_Chunk* chunk = cues_[static_cast<size_t>(cue)]) Mix_PlayChannel(kCueChannel, chunk, 0);
+}
+
+void QtSoundPlayer::PlaySound(const std::string& fileName) {
+    for (size_t i = 0; i < std::size(kCueFiles); ++i) {
+        if (fileName == kCueFiles[i]) return PlaySound(static_cast<Cue>(i));
     }
+    qCDebug(lcSound, "no cue named %s", fileName.c_str());
+}
+
+const char* QtSoundPlayer::cueFileName(Cue cue) {
+    const auto i = static_cast<size_t>(cue);
+    return i < std::size(kCueFiles) ? kCueFiles[i] : nullptr;
 }
 
 void QtSoundPlayer::Stop() {

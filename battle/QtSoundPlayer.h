@@ -28,9 +28,12 @@ public:
     explicit QtSoundPlayer(QObject* parent);
     ~QtSoundPlayer() override;
 
-    // Cuts whatever sounds and starts the named cue from its first sample.
-    // Returns at once. Names other than the five cue files are ignored.
-    void PlaySound(const std::string& fileName) override;
+    // Cuts whatever sounds and starts the cue from its first sample. Returns
+    // at once.
+    void PlaySound(Cue cue) override;
+    // The same by the cue's file name; names other than the five cue files
+    // are ignored.
+    void PlaySound(const std::string& fileName);
     void Stop() override;
 
     // The Japanese text of the first problem met, empty while there is none.
@@ -39,6 +42,8 @@ public:
     // A file of that name in the working directory when there is one (players
     // may drop in their own cues), otherwise the game's own "qrc:/sounds/<name>".
     static QUrl cueSource(const QString& fileName);
+    // The file of a cue ("question.wav", ...); null for a value that is no cue.
+    static const char* cueFileName(Cue cue);
 
 signals:
     // Emitted at most once per player, from the event loop, so a receiver

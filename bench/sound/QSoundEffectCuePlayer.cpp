@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QSoundEffect>
 
+#include "QtSoundPlayer.h"
+
 namespace {
 
 const char* const kCueFiles[] = {"question.wav", "correct.wav", "incorrect.wav", "hit.wav", "cong.wav"};
@@ -43,8 +45,10 @@ QSoundEffectCuePlayer::~QSoundEffectCuePlayer() {
     Stop();
 }
 
-void QSoundEffectCuePlayer::PlaySound(const std::string& fileName) {
-    const auto it = effects_.constFind(QString::fromStdString(fileName));
+void QSoundEffectCuePlayer::PlaySound(Cue cue) {
+    const char* fileName = QtSoundPlayer::cueFileName(cue);
+    if (!fileName) return;
+    const auto it = effects_.constFind(QString::fromLatin1(fileName));
     if (it == effects_.constEnd()) return;
     Stop();
     QSoundEffect* effect = it.value();

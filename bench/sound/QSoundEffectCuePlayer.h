@@ -23,7 +23,7 @@ public:
 
     // Silences every cue, then starts the named one from its start. Returns at
     // once. Names other than the five cue files are ignored.
-    void PlaySound(const std::string& fileName) override;
+    void PlaySound(Cue cue) override;
     void Stop() override;
 
     // The Japanese text of the first problem met, empty while there is none.

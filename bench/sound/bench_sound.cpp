@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
 
     QObject window;
     struct : ISoundPlayer {
-        void PlaySound(const std::string&) override {}
+        void PlaySound(Cue) override {}
         void Stop() override {}
     } silent;
     ISoundPlayer* player = nullptr;

@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(QString::fromStdString(b.screen.Caption(ReadyPanel)), text);
         QVERIFY(b.screen.Shown(ReadyPanel));
         if (points != 48) QCOMPARE(b.screen.fontPoints[ReadyPanel], points);
-        QCOMPARE(b.sound.played.back(), std::string("cong.wav"));
+        QCOMPARE(b.sound.played.back(), Cue::RoundEnd);
         b.RunUntil(Phase::RestartWait);
         QStringList shown;
         for (int i = 0; i < entries; ++i)
@@ -494,7 +494,7 @@ private slots:
         b.Key(KeyFor(3, wrong));
         QVERIFY(b.screen.Shown(IncorrectMark(wrong)));
         QCOMPARE(b.screen.fontColor[AnswerLine(wrong)], Colour::Player4Answer);
-        QCOMPARE(b.sound.Count("incorrect.wav"), 2);
+        QCOMPARE(b.sound.Count(Cue::Incorrect), 2);
         QCOMPARE(b.engine->Parameter.gamemode, Phase::Countdown);
         QCOMPARE(b.screen.Caption(ComboLabel(3)), std::string("0連"));
         QCOMPARE(b.screen.Caption(RateLabel(3)), std::string("0％"));
@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(b.engine->Tag, AnswerState::Answering);
         b.Tick();
         QCOMPARE(b.screen.Caption(GameOverPanel), std::string("全  滅"));
-        QCOMPARE(b.sound.Count("incorrect.wav"), 3);
+        QCOMPARE(b.sound.Count(Cue::Incorrect), 3);
     }
 
     void singlePlayersWrongAnswer() {
@@ -532,7 +532,7 @@ private slots:
         QVERIFY(!b.screen.Shown(GameOverPanel));   // no "全  滅" alone
         QCOMPARE(b.screen.Caption(GameOverPanel), std::string());
         b.RunUntil(Phase::Damage);   // the decision goes on to the damage step
-        QCOMPARE(b.sound.played, (std::vector<std::string>{"incorrect.wav", "incorrect.wav", "incorrect.wav"}));
+        QCOMPARE(b.sound.played, (std::vector<Cue>{Cue::Incorrect, Cue::Incorrect, Cue::Incorrect}));
     }
 
     void ignoredPlayers_data() {
@@ -650,7 +650,7 @@ private slots:
             QVERIFY(!b.engine->Player[i].Skip);
         }
         b.RunUntil(Phase::Defeat);
-        QCOMPARE(b.sound.Count("hit.wav"), 0);
+        QCOMPARE(b.sound.Count(Cue::Hit), 0);
         QCOMPARE(b.engine->Player[0].Vitality, int16_t(1000));
     }
 
@@ -836,14 +836,14 @@ private slots:
         b.settings.AnswerTime = 1;
         b.Start();
         b.RunUntil(Phase::Defeat);
-        QCOMPARE(b.sound.played, (std::vector<std::string>{"question.wav", "incorrect.wav", "incorrect.wav"}));
+        QCOMPARE(b.sound.played, (std::vector<Cue>{Cue::Question, Cue::Incorrect, Cue::Incorrect}));
     }
 
     void cuesOfACorrectAnswer_data() {
         QTest::addColumn<int>("entries");
         QTest::addColumn<QStringList>("cues");
-        QTest::newRow("someone is hit") << 2 << QStringList{"question.wav", "correct.wav", "hit.wav"};
-        QTest::newRow("alone: recovery only") << 1 << QStringList{"question.wav", "correct.wav"};
+        QTest::newRow("someone is hit") << 2 << QStringList{"Question", "Correct", "Hit"};
+        QTest::newRow("alone: recovery only") << 1 << QStringList{"Question", "Correct"};
     }
     void cuesOfACorrectAnswer() {
         QFETCH(int, entries);
@@ -857,7 +857,7 @@ private slots:
         b.Key(KeyFor(0, b.engine->CorrectAnswer));
         b.RunUntil(Phase::Defeat);
         QStringList played;
-        for (const auto& p : b.sound.played) played << QString::fromStdString(p);
+        for (const auto& p : b.sound.played) played << QString::fromStdString(Name(p));
         QCOMPARE(played, cues);
     }
 

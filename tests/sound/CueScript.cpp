@@ -6,6 +6,7 @@
 
 #include "BattleConstants.h"
 #include "ISoundPlayer.h"
+#include "QtSoundPlayer.h"
 
 using namespace BattleConstants;
 
@@ -15,6 +16,14 @@ constexpr int kCountdownTicks = 20;   // a short answer time: one second
 constexpr int kToNextQuestionTicks = int(kShakeSteps + kSettleWaitTicks) + 3;
 constexpr int kRoundStartTicks = int(kReadyWaitTicks) + 1 + kFullVitality / kFillPerTick + 1;
 constexpr int kResultTicks = 2;
+
+// The cue whose file the script names.
+::Cue CueOfFile(const std::string& name) {
+    for (int c = 0;; ++c) {
+        const char* file = QtSoundPlayer::cueFileName(static_cast<::Cue>(c));
+        if (!file || name == file) return static_cast<::Cue>(c);
+    }
+}
 }  // namespace
 
 void CueScript::add(int tick, int afterTickMs, const char* name) {
@@ -83,7 +92,7 @@ CueScript::Played CueScript::play(ISoundPlayer& player, const std::function<void
             loop.exec();
         }
         const Clock::time_point asked = Clock::now();
-        player.PlaySound(cues_[i].name);
+        player.PlaySound(CueOfFile(cues_[i].name));
         played.longestCall = std::max(played.longestCall, Clock::now() - asked);
         played.requested.push_back(asked);
         if (afterCue) afterCue(i);
