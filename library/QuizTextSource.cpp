@@ -19,15 +19,13 @@ constexpr std::size_t kCarryBytes = 4;
 QuizTextSource::QuizTextSource(int fd, std::size_t blockBytes)
     : fd_(fd),
       blockBytes_(std::max<std::size_t>(blockBytes, 1)),
-      raw_(new char[blockBytes_ + kCarryBytes]),
-      out_(new char[blockBytes_ + kCarryBytes]) {}
+      raw_(new char[blockBytes_ + kCarryBytes]) {}
 
 QuizTextSource::QuizTextSource(std::string_view bytes, std::size_t blockBytes)
     : all_(bytes),
       memory_(bytes),
       blockBytes_(std::max<std::size_t>(blockBytes, 1)),
-      raw_(new char[blockBytes_ + kCarryBytes]),
-      out_(new char[blockBytes_ + kCarryBytes]) {}
+      raw_(new char[blockBytes_ + kCarryBytes]) {}
 
 QuizTextSource::~QuizTextSource() = default;
 
@@ -168,6 +166,7 @@ long QuizTextSource::Read(char* buf, std::size_t size, int* error) {
             written = Convert(buf, size);
             if (written > 0) return static_cast<long>(written);
         } else {
+            if (!out_) out_.reset(new char[blockBytes_ + kCarryBytes]);
             written = Convert(out_.get(), blockBytes_ + kCarryBytes);
             outPos_ = 0;
             outEnd_ = written;

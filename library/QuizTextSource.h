@@ -72,7 +72,8 @@ private:
     std::string_view memory_;     // memory source: the part not read yet
     std::size_t blockBytes_;
     std::unique_ptr<char[]> raw_;     // file bytes not converted yet: [rawPos_, rawEnd_)
-    std::unique_ptr<char[]> out_;     // converted bytes not handed out yet: [outPos_, outEnd_)
+    std::unique_ptr<char[]> out_;     // converted bytes not handed out yet, for a reader's buffer
+                                      // too small for a character: [outPos_, outEnd_)
     std::size_t rawPos_ = 0, rawEnd_ = 0, outPos_ = 0, outEnd_ = 0;
     int64_t rawOffset_ = 0;           // file offset of raw_[0]
 

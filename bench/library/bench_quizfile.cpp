@@ -20,6 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Each figure is the best of this many runs: other programs on the machine
+// only ever make a run slower.
+constexpr int kRuns = 5;
+
 long StatusKiB(const char* field) {
     std::ifstream f("/proc/self/status");
     std::string line;
@@ -82,7 +86,7 @@ double WcSeconds(const std::string& path, long* lines) {
 struct Figures {
     double Bytes = 0;
     int32_t Questions = 0;
-    double Read = 1e9, Wc = 1e9;   // best of 3, seconds
+    double Read = 1e9, Wc = 1e9;   // best of kRuns, seconds
     long Lines = 0;
     long PeakGrowth = -1;          // KiB, -1 when unknown
 };
@@ -95,14 +99,14 @@ Figures Measure(const std::string& path) {
     QuizFileData info;
     const long rssBefore = StatusKiB("VmRSS:");
     const bool peakReset = ResetPeak();
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const auto t0 = Clock::now();
         info = ReadQuizFileInfo(path);   // an ASCII path is the same in code page 932
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         if (s < f.Read) f.Read = s;
     }
     const long peakAfter = StatusKiB("VmHWM:");
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         const double s = WcSeconds(path, &f.Lines);
         if (s < f.Wc) f.Wc = s;
     }
@@ -133,9 +137,9 @@ int main(int argc, char** argv) {
     row("", "code page 932", "UTF-8");
     row("file", fmt("%.1f MB", cp932.Bytes / 1e6), fmt("%.1f MB", utf8.Bytes / 1e6));
     row("ReadQuizFileInfo: questions", fmt("%d", cp932.Questions), fmt("%d", utf8.Questions));
-    row("ReadQuizFileInfo: best of 3", fmt("%.3f s, %.0f MB/s", cp932.Read, cp932.Bytes / 1e6 / cp932.Read),
+    row("ReadQuizFileInfo: best of 5", fmt("%.3f s, %.0f MB/s", cp932.Read, cp932.Bytes / 1e6 / cp932.Read),
         fmt("%.3f s, %.0f MB/s", utf8.Read, utf8.Bytes / 1e6 / utf8.Read));
-    row("wc -l: best of 3", fmt("%ld lines, %.3f s", cp932.Lines, cp932.Wc), fmt("%ld lines, %.3f s", utf8.Lines, utf8.Wc));
+    row("wc -l: best of 5", fmt("%ld lines, %.3f s", cp932.Lines, cp932.Wc), fmt("%ld lines, %.3f s", utf8.Lines, utf8.Wc));
     row("throughput ratio (examination / wc -l)", fmt("%.2f (target >= 0.50)", cp932.Wc / cp932.Read),
         fmt("%.2f (target >= 0.30)", utf8.Wc / utf8.Read));
     const auto peak = [&](const Figures& f) {
