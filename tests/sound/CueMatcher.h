@@ -11,7 +11,7 @@ public:
     static constexpr int kRate = 44100;
     static constexpr int kTemplateMs = 30;       // the part of a cue's start that is matched
     static constexpr int kShortestTemplateMs = 8;
-    static constexpr double kThreshold = 0.9;
+    static constexpr double kThreshold = 0.97;   // a cue played as it is scores above 0.99
 
     // The game's five cues as compiled in, one channel at kRate each.
     static std::map<std::string, std::vector<float>> gameCues();

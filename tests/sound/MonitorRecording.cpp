@@ -124,11 +124,6 @@ double MonitorRecording::positionAt(Clock::time_point moment) const {
     return std::chrono::duration<double>(moment - origin).count() * kRate;
 }
 
-bool MonitorRecording::timed() const {
-    std::lock_guard lock(mutex_);
-    return !deliveries_.empty();
-}
-
 double MonitorRecording::readerCpuSeconds() const {
     std::lock_guard lock(mutex_);
     return readerCpu_;

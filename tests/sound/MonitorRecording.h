@@ -36,8 +36,6 @@ public:
     // clock and the program's clock drift apart by a few hundredths of a
     // percent.)
     double positionAt(Clock::time_point moment) const;
-    // Whether a delivery has fixed the clock yet.
-    bool timed() const;
     // CPU time of the recording's own thread in this process, so that a
     // measurement of the process can leave it out.
     double readerCpuSeconds() const;
