@@ -5,6 +5,8 @@
 #include "AnswerKeys.h"
 #include "BattleConstants.h"
 #include "Cp932.h"
+#include "Cp932Rows.h"
+#include "QuestionDraw.h"
 #include "QuizFile.h"
 #include "damage.h"
 
@@ -12,36 +14,6 @@ using namespace BattleConstants;
 using namespace Controls;
 
 namespace {
-
-bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-// Cuts the first 120 bytes of code page 932 text into the three question
-// rows without splitting a double-byte character. Row r ends at or before
-// byte 40 × r of the text, so each row starts where a cut by bytes starts it,
-// except that a double-byte character lying across the end of row 1 or 2
-// moves whole to the next row; a row can so take 41 or 42 bytes. A
-// double-byte character whose first byte is the 120th stays whole on row 3:
-// every one of the 120 bytes is shown.
-std::array<std::string, kQuestionRows> CutQuestionRows(const std::string& text) {
-    std::array<std::string, kQuestionRows> rows;
-    size_t pos = 0;
-    for (int r = 0; r < kQuestionRows; ++r) {
-        const size_t limit = static_cast<size_t>(kQuestionRowBytes) * static_cast<size_t>(r + 1);
-        const bool lastRow = r + 1 == kQuestionRows;
-        size_t end = pos;
-        while (end < text.size() && end < limit) {
-            const size_t charLen =
-                IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
-            if (end + charLen > limit && !lastRow) break;
-            end += charLen;
-        }
-        rows[static_cast<size_t>(r)] = text.substr(pos, end - pos);
-        pos = end;
-    }
-    return rows;
-}
 
 const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "５："};
 
@@ -351,20 +323,12 @@ void BattleEngine::ClearQuestionDisplay() {
     }
 }
 
-int32_t BattleEngine::DrawableTotal() const {
-    int32_t total = 0;
-    for (size_t s = 0; s < slots_.size(); ++s) {
-        if (slots_[s].Used && !unreadable_[s]) total += slots_[s].QuizCount;
-    }
-    return total;
-}
-
 void BattleEngine::DrawQuestion() {
     // A file that changed since it was examined is left out for the rest of
     // the battle, and the draw is made again among the questions that remain.
     for (;;) {
-        const int32_t total = DrawableTotal();
-        if (total <= 0) {
+        const auto pick = QuestionDraw::PickQuestion(slots_, unreadable_, random_);
+        if (!pick) {
             closing_ = true;
             screen_.ShowMessage(
                 "問題ファイルを読み込めなくなりました。\n"
@@ -373,44 +337,22 @@ void BattleEngine::DrawQuestion() {
             screen_.CloseWindow();
             return;
         }
-        int32_t k = random_.Next31() % total + 1;
-        size_t chosen = slots_.size();
-        for (size_t s = 0; s < slots_.size(); ++s) {
-            const TQuizSlot& slot = slots_[s];
-            if (!slot.Used || unreadable_[s]) continue;
-            if (slot.QuizCount >= k) {
-                chosen = s;
-                break;
-            }
-            k -= slot.QuizCount;
-        }
-        if (chosen == slots_.size()) return;  // cannot happen while total > 0
         QuizRecord record;
-        if (!ReadQuizRecord(slots_[chosen].FileName, k, record)) {
-            unreadable_[chosen] = true;
+        if (!ReadQuizRecord(slots_[pick->Slot].FileName, pick->Number, record)) {
+            unreadable_[pick->Slot] = true;
             continue;
         }
         QuizText = record.Question;
         AnswerText = record.Answers;
         break;
     }
-    CorrectAnswer = 0;
-    for (int n = 0; n < 100; ++n) {
-        const int a = random_.Next31() % 5;
-        const int b = random_.Next31() % 5;
-        std::swap(AnswerText[a], AnswerText[b]);
-        if (a == CorrectAnswer) {
-            CorrectAnswer = static_cast<int16_t>(b);
-        } else if (b == CorrectAnswer) {
-            CorrectAnswer = static_cast<int16_t>(a);
-        }
-    }
+    CorrectAnswer = static_cast<int16_t>(QuestionDraw::ShuffleAnswers(AnswerText, random_));
 }
 
 void BattleEngine::ShowQuestion() {
-    const auto rows = CutQuestionRows(QuizText);
+    const auto rows = CutCp932Rows(QuizText, kQuestionRowBytes, kQuestionRows);
     for (int row = 0; row < kQuestionRows; ++row)
-        screen_.SetCaption(QuestionRow(row), Cp932ToUtf8(rows[row]));
+        screen_.SetCaption(QuestionRow(row), Cp932ToUtf8(rows[static_cast<size_t>(row)]));
     for (int i = 0; i < 5; ++i)
         screen_.SetCaption(AnswerLine(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
     Tag = AnswerState::Answering;

@@ -93,7 +93,6 @@ private:
     void WinsStep();
     void SetDeadCaption(int i, const std::string& text);
     bool Entered(int i) const { return settings_.Player[i].Entry; }
-    int32_t DrawableTotal() const;
 
     const TGameSettings settings_;
     const QuizSlotArray slots_;
@@ -101,6 +100,6 @@ private:
     ISoundPlayer& sound_;
     IRandom& random_;
     std::array<std::string, 4> deadCaption_;
-    std::array<bool, 10> unreadable_{};   // slots left out after a failed read
+    std::array<bool, kSlotCount> unreadable_{};   // slots left out after a failed read
     bool closing_ = false;
 };
