@@ -120,7 +120,8 @@ Utf8ToCp932Block ConvertUtf8ToCp932Block(const char* inChars, std::size_t n, cha
         r.Read = static_cast<std::size_t>(p - in);
         r.Written = static_cast<std::size_t>(o - out);
         r.Why = why;
-        r.NonAscii = nonAscii;
+        // A character of three bytes always gives fewer.
+        r.NonAscii = nonAscii || r.Written != r.Read;
         return r;
     };
     // Bytes that stop the quick copy of ASCII: any byte of 0x80 or above,
@@ -145,7 +146,8 @@ Utf8ToCp932Block ConvertUtf8ToCp932Block(const char* inChars, std::size_t n, cha
             // Characters one by one until four ASCII bytes come in a row;
             // anything out of the ordinary goes to the exact step below.
             bool exact = false;
-            while (e - p >= 4) {
+            const unsigned char* const last4 = e - 4;   // the last place four bytes can be read
+            while (p <= last4) {
                 uint32_t w;
                 std::memcpy(&w, p, 4);
                 uint16_t t = 0;
@@ -162,6 +164,7 @@ Utf8ToCp932Block ConvertUtf8ToCp932Block(const char* inChars, std::size_t n, cha
                         exact = true;
                         break;
                     }
+                    nonAscii = true;   // may give two bytes for two: Written == Read would not tell
                     p += 2;
                 } else if (w & 0x80) {                     // four bytes, or not UTF-8
                     exact = true;
@@ -175,7 +178,6 @@ Utf8ToCp932Block ConvertUtf8ToCp932Block(const char* inChars, std::size_t n, cha
                     *o++ = *p++;
                     continue;
                 }
-                nonAscii = true;
                 o = Put(o, t);
             }
             if (exact) break;
