@@ -15,12 +15,18 @@ bool ValidIndex(int index) { return index >= 0 && index < kSlotCount; }
 
 }  // namespace
 
-QuizSlots::QuizSlots(ISlotView* view) : view_(view) {}
+SlotLine QuizSlots::Line(int index) const {
+    const TQuizSlot& s = Slots[static_cast<std::size_t>(index)];
+    if (!s.Loaded) return {LibraryTexts::kNotUsed, false, LibraryTexts::kNoFile};
+    return {s.Used ? LibraryTexts::kUsed : LibraryTexts::kNotUsed, true, Cp932ToUtf8(s.Title)};
+}
 
-void QuizSlots::SetView(ISlotView* view) { view_ = view; }
+std::string QuizSlots::TotalCaption() const {
+    return LibraryTexts::kTotalPrefix + std::to_string(QuizTotal) + LibraryTexts::kTotalSuffix;
+}
 
-bool QuizSlots::LoadQuizSlot(int index, const std::string& path, bool warn, bool used) {
-    if (!ValidIndex(index)) return false;
+SlotChange QuizSlots::LoadQuizSlot(int index, const std::string& path, bool warn, bool used) {
+    if (!ValidIndex(index)) return {};
     QuizFileProblem problem;
     QuizFileData info;
     if (SlotPathToCp932(path, &problem.ReasonJa)) info = ReadQuizFileInfo(path, &problem);
@@ -31,28 +37,19 @@ bool QuizSlots::LoadQuizSlot(int index, const std::string& path, bool warn, bool
         s.Title = std::move(info.Title);
         s.QuizCount = info.QuizCount;
         s.FileName = path;
-        if (view_) {
-            view_->SetUsedCaption(index, used ? LibraryTexts::kUsed : LibraryTexts::kNotUsed);
-            view_->SetNameCaption(index, Cp932ToUtf8(s.Title));
-            view_->SetUsedEnabled(index, true);
-        }
         UpdateQuizTotal();
-        return true;
+        return {{index}, {}, true};
     }
-    if (warn && view_) view_->ShowMessage(std::string(LibraryTexts::kNotAWeapon) + "\n" + problem.ReasonJa);
-    ClearQuizSlot(index);
-    return false;
+    SlotChange change = ClearQuizSlot(index);
+    if (warn) change.MessageJa = std::string(LibraryTexts::kNotAWeapon) + "\n" + problem.ReasonJa;
+    return change;
 }
 
-void QuizSlots::ClearQuizSlot(int index) {
-    if (!ValidIndex(index)) return;
+SlotChange QuizSlots::ClearQuizSlot(int index) {
+    if (!ValidIndex(index)) return {};
     Slots[static_cast<std::size_t>(index)] = TQuizSlot{};
-    if (view_) {
-        view_->SetUsedCaption(index, LibraryTexts::kNotUsed);
-        view_->SetNameCaption(index, LibraryTexts::kNoFile);
-        view_->SetUsedEnabled(index, false);
-    }
     UpdateQuizTotal();
+    return {{index}, {}, false};
 }
 
 void QuizSlots::UpdateQuizTotal() {
@@ -61,22 +58,21 @@ void QuizSlots::UpdateQuizTotal() {
         if (s.Used) total += s.QuizCount;
     // Ten files of more than 200 million questions each would overflow.
     QuizTotal = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    if (view_)
-        view_->SetTotalCaption(LibraryTexts::kTotalPrefix + std::to_string(QuizTotal) + LibraryTexts::kTotalSuffix);
 }
 
-void QuizSlots::ToggleQuizUsed(int index) {
-    if (!ValidIndex(index)) return;
+SlotChange QuizSlots::ToggleQuizUsed(int index) {
+    if (!ValidIndex(index)) return {};
     TQuizSlot& s = Slots[static_cast<std::size_t>(index)];
     // An empty slot is never used (its button is disabled, and a stray call
     // must not break that).
-    if (!s.Loaded) return;
+    if (!s.Loaded) return {};
     s.Used = !s.Used;
-    if (view_) view_->SetUsedCaption(index, s.Used ? LibraryTexts::kUsed : LibraryTexts::kNotUsed);
     UpdateQuizTotal();
+    return {{index}, {}, false};
 }
 
-void QuizSlots::LoadSlotList(const std::string& path) {
+SlotChange QuizSlots::LoadSlotList(const std::string& path) {
+    SlotChange change;
     SlotList list;
     ReadSlotListFile(path, list);
     for (int i = 0; i < kSlotCount; ++i) {
@@ -90,7 +86,9 @@ void QuizSlots::LoadSlotList(const std::string& path) {
             LoadQuizSlot(i, *path, false, e.Used);
         else
             ClearQuizSlot(i);
+        change.Changed.push_back(i);
     }
+    return change;
 }
 
 SlotListSaveResult QuizSlots::SaveSlotList(const std::string& path) const {

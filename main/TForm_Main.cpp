@@ -91,12 +91,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     // Order of creation: layout, control table, slot list, settings defaults.
     FillControlTable();
     ConnectControls();
-    slots_.SetView(this);
-    slots_.LoadSlotList();
+    ShowSlotChange(slots_.LoadSlotList());
     settings_.SetDefaults();
 }
 
-TForm_Main::~TForm_Main() { slots_.SetView(nullptr); }
+TForm_Main::~TForm_Main() = default;
 
 void TForm_Main::FillControlTable() {
     auto find = [this](const QString& name) {
@@ -145,10 +144,10 @@ void TForm_Main::ConnectControls() {
         }
 
     for (int i = 0; i < kSlotCount; ++i) {
-        connect(FileUsedButton(i), &QPushButton::clicked, this, [this, i] { slots_.ToggleQuizUsed(i); });
+        connect(FileUsedButton(i), &QPushButton::clicked, this, [this, i] { ShowSlotChange(slots_.ToggleQuizUsed(i)); });
         connect(FileNameButton(i), &QPushButton::clicked, this, [this, i] { ChooseQuizFile(i); });
         auto* reset = findChild<QPushButton*>(QStringLiteral("Button_Reset%1").arg(i));
-        connect(reset, &QPushButton::clicked, this, [this, i] { slots_.ClearQuizSlot(i); });
+        connect(reset, &QPushButton::clicked, this, [this, i] { ShowSlotChange(slots_.ClearQuizSlot(i)); });
     }
 }
 
@@ -257,23 +256,22 @@ void TForm_Main::ChooseQuizFile(int i) {
     if (path.isEmpty()) return;
     // The path stays as the file system spells it; a name the slot list
     // could not give back unchanged is refused here, with the reason.
-    slots_.LoadQuizSlot(i, QFile::encodeName(path).toStdString(), true, true);
+    ShowSlotChange(slots_.LoadQuizSlot(i, QFile::encodeName(path).toStdString(), true, true));
 }
 
-void TForm_Main::SetUsedCaption(int index, const std::string& text) {
-    FileUsedButton(index)->setText(QString::fromStdString(text));
-}
-void TForm_Main::SetUsedEnabled(int index, bool enabled) { FileUsedButton(index)->setEnabled(enabled); }
-void TForm_Main::SetNameCaption(int index, const std::string& text) {
-    // A title is file text: its "&" is shown, not taken as a mnemonic.
-    FileNameButton(index)->setText(QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
-}
-void TForm_Main::SetTotalCaption(const std::string& text) {
-    ui_->Label_Outline1->setText(QString::fromStdString(text));
+void TForm_Main::ShowSlotChange(const SlotChange& change) {
+    if (!change.MessageJa.empty()) Message(MessageKind::Information, QString::fromStdString(change.MessageJa));
+    for (int index : change.Changed) {
+        const SlotLine line = slots_.Line(index);
+        FileUsedButton(index)->setText(QString::fromStdString(line.UsedCaption));
+        // A title is file text: its "&" is shown, not taken as a mnemonic.
+        FileNameButton(index)->setText(
+            QString::fromStdString(line.NameCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        FileUsedButton(index)->setEnabled(line.UsedEnabled);
+    }
+    if (change.Changed.empty()) return;
+    ui_->Label_Outline1->setText(QString::fromStdString(slots_.TotalCaption()));
     FitLabelWidth(ui_->Label_Outline1);
-}
-void TForm_Main::ShowMessage(const std::string& text) {
-    Message(MessageKind::Information, QString::fromStdString(text));
 }
 
 void TForm_Main::Message(MessageKind kind, const QString& text) {

@@ -24,7 +24,7 @@ class TForm_Main;
 // The main window: menu buttons, the five pages, the battle settings and the
 // ten question slots. It is hidden while a battle window exists, so nothing
 // it owns changes under a battle.
-class TForm_Main : public QWidget, public ISlotView {
+class TForm_Main : public QWidget {
     Q_OBJECT
 public:
     enum class MessageKind { Information, Error };
@@ -69,12 +69,9 @@ public:
     // Slot page operations.
     void ChooseQuizFile(int i);
 
-    // ISlotView (texts are UTF-8).
-    void SetUsedCaption(int index, const std::string& text) override;
-    void SetUsedEnabled(int index, bool enabled) override;
-    void SetNameCaption(int index, const std::string& text) override;
-    void SetTotalCaption(const std::string& text) override;
-    void ShowMessage(const std::string& text) override;
+    // Draws what an operation on the slots changed: first its message, then
+    // the changed slots' lines and the total.
+    void ShowSlotChange(const SlotChange& change);
 
 public slots:
     void Button_Menu0Click();

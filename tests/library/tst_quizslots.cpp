@@ -17,18 +17,49 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-class RecordingView : public ISlotView {
+class RecordingView {
 public:
     QString used[kSlotCount];
     bool enabled[kSlotCount] = {};
     QString name[kSlotCount];
     QString total;
     QStringList messages;
-    void SetUsedCaption(int i, const std::string& t) override { used[i] = QString::fromStdString(t); }
-    void SetUsedEnabled(int i, bool e) override { enabled[i] = e; }
-    void SetNameCaption(int i, const std::string& t) override { name[i] = QString::fromStdString(t); }
-    void SetTotalCaption(const std::string& t) override { total = QString::fromStdString(t); }
-    void ShowMessage(const std::string& t) override { messages << QString::fromStdString(t); }
+    void SetUsedCaption(int i, const std::string& t) { used[i] = QString::fromStdString(t); }
+    void SetUsedEnabled(int i, bool e) { enabled[i] = e; }
+    void SetNameCaption(int i, const std::string& t) { name[i] = QString::fromStdString(t); }
+    void SetTotalCaption(const std::string& t) { total = QString::fromStdString(t); }
+    void ShowMessage(const std::string& t) { messages << QString::fromStdString(t); }
+};
+
+// The ten slots with the slot page drawn the way the main window draws it:
+// after each operation, the lines of the changed slots, the total, and the
+// message of a refused file.
+class ViewedSlots : public QuizSlots {
+public:
+    ViewedSlots() : v(own_) {}
+    explicit ViewedSlots(RecordingView& view) : v(view) {}
+
+    bool LoadQuizSlot(int i, const std::string& path, bool warn, bool used) {
+        return Draw(QuizSlots::LoadQuizSlot(i, path, warn, used)).Loaded;
+    }
+    void ClearQuizSlot(int i) { Draw(QuizSlots::ClearQuizSlot(i)); }
+    void ToggleQuizUsed(int i) { Draw(QuizSlots::ToggleQuizUsed(i)); }
+    void LoadSlotList(const std::string& path) { Draw(QuizSlots::LoadSlotList(path)); }
+
+private:
+    SlotChange Draw(SlotChange change) {
+        if (!change.MessageJa.empty()) v.ShowMessage(change.MessageJa);
+        for (int i : change.Changed) {
+            const SlotLine line = Line(i);
+            v.SetUsedCaption(i, line.UsedCaption);
+            v.SetNameCaption(i, line.NameCaption);
+            v.SetUsedEnabled(i, line.UsedEnabled);
+        }
+        if (!change.Changed.empty()) v.SetTotalCaption(TotalCaption());
+        return change;
+    }
+    RecordingView own_;
+    RecordingView& v;
 };
 
 const QString kWarn = QStringLiteral("隊長！　それは武器ではありません！！");
@@ -120,7 +151,7 @@ void TestQuizSlots::initTestCase() {
 
 void TestQuizSlots::firstStartWithoutList() {
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("no-list.ini"));
     for (int i = 0; i < kSlotCount; ++i) {
         QCOMPARE(v.used[i], QStringLiteral("未出題"));
@@ -165,7 +196,7 @@ void TestQuizSlots::slotStates() {
     QFETCH(int, total);
     QFETCH(int, messages);
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("no-list.ini"));
     for (const QString& op : ops) {
         const int i = op.mid(1).toInt();
@@ -202,7 +233,7 @@ void TestQuizSlots::slotStates() {
 
 void TestQuizSlots::rejectedFileMessage() {
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     QVERIFY(s.LoadQuizSlot(3, good_, true, true));
     QCOMPARE(v.name[3], QStringLiteral("日本の地理（2問）"));
     QCOMPARE(s.Slots[3].FileName, good_);
@@ -215,7 +246,7 @@ void TestQuizSlots::chosenPathAsGiven() {
     QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("問題 集")));
     WriteBytes(Path("問題 集/地理.txt"), ExampleQuizFile());
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     QVERIFY(s.LoadQuizSlot(1, Path("問題 集/地理.txt"), true, true));
     QCOMPARE(s.Slots[1].FileName, Path("問題 集/地理.txt"));
     QVERIFY(s.Slots[1].Used);
@@ -261,7 +292,7 @@ void TestQuizSlots::lookAlikeNames() {
     const std::string list = dir.filePath("drubo.ini").toStdString();
 
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     QCOMPARE(s.LoadQuizSlot(2, path, true, true), kept);
     QVERIFY(s.SaveSlotList(list).Ok);
     if (!kept) {
@@ -283,7 +314,7 @@ void TestQuizSlots::lookAlikeNames() {
     // same file again.
     QVERIFY(ReadBytes(list).find("1\r\n" + Cp932(path.c_str()) + "\r\n") != std::string::npos);
     RecordingView again;
-    QuizSlots back(&again);
+    ViewedSlots back(again);
     back.LoadSlotList(list);
     QCOMPARE(back.Slots[2].FileName, path);
     QCOMPARE(again.name[2], QStringLiteral("選んだ方（2問）"));
@@ -293,14 +324,14 @@ void TestQuizSlots::unstorablePathRejected() {
     // A name with a line feed would put the list out of step when written.
     WriteBytes(Path("a\nb.txt"), ExampleQuizFile());
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     QVERIFY(!s.LoadQuizSlot(0, Path("a\nb.txt"), true, true));
     QVERIFY(!s.Slots[0].Loaded);
     QCOMPARE(v.messages.size(), 1);
 }
 
 void TestQuizSlots::outOfRangeIndexIgnored() {
-    QuizSlots s;
+    ViewedSlots s;
     QVERIFY(!s.LoadQuizSlot(-1, good_, true, true));
     QVERIFY(!s.LoadQuizSlot(kSlotCount, good_, true, true));
     s.ClearQuizSlot(10);
@@ -309,7 +340,7 @@ void TestQuizSlots::outOfRangeIndexIgnored() {
 }
 
 void TestQuizSlots::savedBytes() {
-    QuizSlots s;
+    ViewedSlots s;
     s.LoadSlotList(Path("no-list.ini"));
     s.LoadQuizSlot(0, good_, false, true);
     QVERIFY(s.SaveSlotList(Path("drubo.ini")).Ok);
@@ -330,7 +361,7 @@ void TestQuizSlots::listRoundTripByteForByte() {
     }
     WriteBytes(Path("list.ini"), list);
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("list.ini"));
     QCOMPARE(s.QuizTotal, 4);
     QVERIFY(s.Slots[4].Loaded && !s.Slots[4].Used);
@@ -348,7 +379,7 @@ void TestQuizSlots::longTitleAndPathHeldWhole() {
     WriteBytes(dir_.filePath(rel).toStdString(), title + "\n" + "q\na\nb\nc\nd\ne\n");
     const std::string path = dir_.filePath(rel).toStdString();
     QVERIFY(Cp932(path.c_str()).size() > 255);
-    QuizSlots s;
+    ViewedSlots s;
     QVERIFY(s.LoadQuizSlot(6, path, false, true));
     QCOMPARE(s.Slots[6].FileName, path);
     QCOMPARE(s.Slots[6].Title, title + Cp932("（1問）"));
@@ -366,7 +397,7 @@ void TestQuizSlots::staleFileDroppedSilently() {
     WriteBytes(Path("stale.ini"), list);
     WriteBytes(Path("stale.txt"), "now broken\n");
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("stale.ini"));
     QVERIFY(!s.Slots[0].Loaded);
     QVERIFY(v.messages.isEmpty());
@@ -387,7 +418,7 @@ void TestQuizSlots::listPathNotCodePage932() {
     for (int i = 1; i < kSlotCount; ++i) list += EmptyEntry();
     WriteBytes(Path("broken.ini"), list);
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("broken.ini"));
     QVERIFY(!s.Slots[0].Loaded);
     QCOMPARE(v.name[0], QStringLiteral("設定無し"));
@@ -420,7 +451,7 @@ void TestQuizSlots::listWrittenBeforeReadsAsBefore() {
     const std::string listPath = folder + "drubo.ini";
     WriteBytes(listPath, list);
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(listPath);
     QVERIFY(s.Slots[0].Loaded && s.Slots[0].Used);
     QCOMPARE(QString::fromStdString(s.Slots[0].FileName), dir.filePath(file));
@@ -475,7 +506,7 @@ void TestQuizSlots::handEditedList() {
     // and shows so, without a message.
     WriteBytes(Path("hand.ini"), bytes);
     RecordingView v;
-    QuizSlots s(&v);
+    ViewedSlots s(v);
     s.LoadSlotList(Path("hand.ini"));
     for (int i = 0; i < kSlotCount; ++i) {
         QVERIFY(!s.Slots[i].Loaded && !s.Slots[i].Used);
@@ -489,7 +520,7 @@ void TestQuizSlots::specialListFile() {
     ::mkfifo(Path("fifo.ini").c_str(), 0644);
     ::mkdir(Path("dir.ini").c_str(), 0755);
     for (const char* name : {"fifo.ini", "dir.ini"}) {
-        QuizSlots s;
+        ViewedSlots s;
         s.LoadQuizSlot(0, good_, false, true);
         s.LoadSlotList(Path(name));
         QVERIFY(!s.Slots[0].Loaded);
@@ -518,7 +549,7 @@ void TestQuizSlots::atomicWriteFailure() {
     const std::string old = "1\r\n/old\r\n";
     WriteBytes(path, old);
 
-    QuizSlots s;
+    ViewedSlots s;
     s.LoadQuizSlot(0, good_, false, true);
     const QByteArray stepBytes = step.toLatin1();
     g_failStep = stepBytes.constData();
@@ -538,7 +569,7 @@ void TestQuizSlots::atomicWriteFailure() {
 }
 
 void TestQuizSlots::saveReportsFailure() {
-    QuizSlots s;
+    ViewedSlots s;
     s.LoadQuizSlot(0, good_, false, true);
     // No such folder.
     SlotListSaveResult r = s.SaveSlotList(Path("no-such-folder/drubo.ini"));
@@ -561,7 +592,7 @@ void TestQuizSlots::saveIntoUnwritableFolder() {
     const std::string path = dir.filePath("drubo.ini").toStdString();
     WriteBytes(path, "0\r\n/old\r\n");
     ::chmod(dir.path().toLocal8Bit().constData(), 0555);
-    QuizSlots s;
+    ViewedSlots s;
     const SlotListSaveResult r = s.SaveSlotList(path);
     ::chmod(dir.path().toLocal8Bit().constData(), 0755);
     QVERIFY(!r.Ok);
