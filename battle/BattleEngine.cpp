@@ -8,7 +8,7 @@
 #include "Cp932Rows.h"
 #include "QuestionDraw.h"
 #include "QuizFile.h"
-#include "damage.h"
+#include "Damage.h"
 
 using namespace BattleConstants;
 using namespace Controls;

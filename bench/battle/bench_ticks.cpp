@@ -14,7 +14,7 @@
 
 #include "Cp932.h"
 #include "QuizSlots.h"
-#include "TBattleHost.h"
+#include "QtBattleHost.h"
 #include "TForm_Game.h"
 #include "TGameSettings.h"
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     settings.AnswerTime = 20;   // one long countdown: the window redraws its timer bars at every tick
 
     QPointer<TForm_Game> window = new TForm_Game(settings, questions.Slots);
-    TBattleHost* host = window->findChild<TBattleHost*>();
+    QtBattleHost* host = window->findChild<QtBattleHost*>();
     QElapsedTimer wall;
     wall.start();
     std::vector<qint64> starts;

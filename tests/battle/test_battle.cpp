@@ -10,7 +10,7 @@
 #include "FakeSound.h"
 #include "QuizSlots.h"
 #include "ScriptedRandom.h"
-#include "damage.h"
+#include "Damage.h"
 
 using namespace Controls;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "damage.h"
+#include "Damage.h"
 
 namespace {
 

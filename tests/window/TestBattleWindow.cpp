@@ -25,7 +25,7 @@
 #include "Fonts.h"
 #include "QtSoundPlayer.h"
 #include "QuizSlots.h"
-#include "TBattleHost.h"
+#include "QtBattleHost.h"
 #include "TFitLabel.h"
 #include "TForm_Game.h"
 #include "TPaintBox.h"
@@ -50,11 +50,11 @@ const char kExampleFile[] =
 
 struct Battle {
     QPointer<TForm_Game> window;
-    TBattleHost* host = nullptr;
+    QtBattleHost* host = nullptr;
     FakeClock clock;
 
     Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
-        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<TBattleHost*>()) {
+        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<QtBattleHost*>()) {
         host->SetClock(&clock);
     }
     ~Battle() {
@@ -78,7 +78,7 @@ std::optional<Control> RulesControl(const QString& objectName) {
     for (int kind = 0; kind <= static_cast<int>(ControlKind::DeadPanel); ++kind) {
         for (int index = 0; index < 5; ++index) {
             const Control control{static_cast<ControlKind>(kind), index};
-            if (QString::fromStdString(TBattleScreen::ObjectName(control)) == objectName) return control;
+            if (QString::fromStdString(QtBattleScreen::ObjectName(control)) == objectName) return control;
         }
     }
     return std::nullopt;
@@ -95,7 +95,7 @@ struct ModalProbe {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     bool ticking = true;
-    void arm(TBattleHost* host) {
+    void arm(QtBattleHost* host) {
         QTimer::singleShot(0, [this, host] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
@@ -605,7 +605,7 @@ void TestBattleWindow::colours() {
         QCOMPARE(shown, b.window->palette().color(colour == int(Colour::WindowText) ? QPalette::WindowText
                                                                                     : QPalette::Button));
     }
-    QCOMPARE(TBattleScreen::ToQColor(Colour(colour), b.window->palette()), shown);
+    QCOMPARE(QtBattleScreen::ToQColor(Colour(colour), b.window->palette()), shown);
 }
 
 void TestBattleWindow::unknownControlThrows() {
@@ -671,7 +671,7 @@ void TestBattleWindow::closing() {
     QVERIFY(b.stepTo(Phase::Countdown));
     QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
     bool tickingAtClose = true;
-    TBattleHost* host = b.host;
+    QtBattleHost* host = b.host;
     connect(b.window.data(), &TForm_Game::battleClosed, this,
             [&] { tickingAtClose = host->TickTimer().isActive(); });
     b.clock.now = 100000;   // a tick would be due

@@ -1,4 +1,4 @@
-#include "damage.h"
+#include "Damage.h"
 
 #include <cmath>
 #include <limits>

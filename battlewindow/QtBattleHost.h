@@ -10,7 +10,7 @@
 #include "BattleEngine.h"
 #include "QtClock.h"
 #include "StdRandom.h"
-#include "TBattleScreen.h"
+#include "QtBattleScreen.h"
 
 class QLabel;
 class QWidget;
@@ -21,18 +21,18 @@ class QtSoundPlayer;
 // window's keys, exposures and closing into calls of the rules. Every call
 // into the rules is an exception boundary: what escapes is shown in an error
 // box and the program goes on. Lives as a child of its window and dies with it.
-class TBattleHost : public QObject {
+class QtBattleHost : public QObject {
     Q_OBJECT
 public:
     // Throws std::exception when the rules cannot be set up on this window.
-    TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots);
-    ~TBattleHost() override;
+    QtBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots);
+    ~QtBattleHost() override;
 
     // Starts the ticks and listens to the window. Call once it is shown.
     void Start();
 
     BattleEngine& Engine() { return *engine_; }
-    TBattleScreen& Screen() { return *screen_; }
+    QtBattleScreen& Screen() { return *screen_; }
     QTimer& TickTimer() { return timer_; }
     // The line that tells of a sound problem; null until there is one.
     QLabel* SoundProblemLine() const { return problemLine_; }
@@ -73,7 +73,7 @@ private:
     QtClock systemClock_;
     IClock* clock_ = &systemClock_;
     StdRandom random_;
-    std::unique_ptr<TBattleScreen> screen_;
+    std::unique_ptr<QtBattleScreen> screen_;
     std::unique_ptr<BattleEngine> engine_;
     QTimer timer_;
     QLabel* problemLine_ = nullptr;

@@ -16,9 +16,9 @@ class QPalette;
 // control the layout lacks throws std::logic_error instead of passing
 // silently, and so does an operation the control cannot do.
 // Message boxes and closing belong to the window, which passes them in.
-class TBattleScreen : public IBattleScreen {
+class QtBattleScreen : public IBattleScreen {
 public:
-    TBattleScreen(QWidget& window, std::function<void(const std::string&)> showMessage,
+    QtBattleScreen(QWidget& window, std::function<void(const std::string&)> showMessage,
                   std::function<void()> closeWindow);
 
     void SetCaption(Control control, const std::string& text) override;

@@ -1,4 +1,4 @@
-#include "TBattleHost.h"
+#include "QtBattleHost.h"
 
 #include <QCloseEvent>
 #include <QExposeEvent>
@@ -33,10 +33,10 @@ QString AppTitle() { return QString::fromUtf8(kAppTitle); }
 
 }  // namespace
 
-TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots)
+QtBattleHost::QtBattleHost(QWidget& window, const TGameSettings& settings, const QuizSlotArray& quizSlots)
     : QObject(&window), window_(window), random_(StdRandom::Fresh()) {
     sound_ = new QtSoundPlayer(&window);
-    screen_ = std::make_unique<TBattleScreen>(
+    screen_ = std::make_unique<QtBattleScreen>(
         window, [this](const std::string& text) { ShowMessage(text); }, [this] { RequestClose(); });
     engine_ = std::make_unique<BattleEngine>(settings, quizSlots, *screen_, *sound_, random_);
 
@@ -44,13 +44,13 @@ TBattleHost::TBattleHost(QWidget& window, const TGameSettings& settings, const Q
     // A coarse timer may fire early; the pacing needs every wake at or after
     // the moment asked for.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &TBattleHost::OnTickTimer);
+    connect(&timer_, &QTimer::timeout, this, &QtBattleHost::OnTickTimer);
 
     if (!sound_->problem().isEmpty()) ShowSoundProblem(sound_->problem());
-    connect(sound_, &QtSoundPlayer::problemFound, this, &TBattleHost::ShowSoundProblem);
+    connect(sound_, &QtSoundPlayer::problemFound, this, &QtBattleHost::ShowSoundProblem);
 }
 
-TBattleHost::~TBattleHost() {
+QtBattleHost::~QtBattleHost() {
     timer_.stop();
     window_.removeEventFilter(this);
     if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
@@ -59,7 +59,7 @@ TBattleHost::~TBattleHost() {
     screen_.reset();
 }
 
-void TBattleHost::Start() {
+void QtBattleHost::Start() {
     window_.installEventFilter(this);
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
     if (closePending_ && callDepth_ == 0) RequestClose();
@@ -67,7 +67,7 @@ void TBattleHost::Start() {
 }
 
 template <class F>
-bool TBattleHost::Guarded(F&& call) {
+bool QtBattleHost::Guarded(F&& call) {
     ++callDepth_;
     QString error;
     bool ok = true;
@@ -89,7 +89,7 @@ bool TBattleHost::Guarded(F&& call) {
     return ok;
 }
 
-void TBattleHost::ShowBox(QMessageBox::Icon icon, const QString& text) {
+void QtBattleHost::ShowBox(QMessageBox::Icon icon, const QString& text) {
     // No tick may run while the box is open, even though its event loop runs
     // inside the step or key press that opened it. Its text may hold a file
     // name or a file's words: shown as they are, never read as markup.
@@ -100,13 +100,13 @@ void TBattleHost::ShowBox(QMessageBox::Icon icon, const QString& text) {
     ResumeTicks();
 }
 
-void TBattleHost::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, text); }
+void QtBattleHost::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, text); }
 
-void TBattleHost::ShowMessage(const std::string& text) {
+void QtBattleHost::ShowMessage(const std::string& text) {
     ShowBox(QMessageBox::NoIcon, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void TBattleHost::RequestClose() {
+void QtBattleHost::RequestClose() {
     // Closing destroys the window and the rules with it, so it waits until
     // the call into the rules that asked for it has returned, and then until
     // the event being handled is done.
@@ -118,11 +118,11 @@ void TBattleHost::RequestClose() {
         &window_, [w = &window_] { w->close(); }, Qt::QueuedConnection);
 }
 
-void TBattleHost::Arm(uint32_t milliseconds) {
+void QtBattleHost::Arm(uint32_t milliseconds) {
     timer_.start(static_cast<int>(std::max<uint32_t>(milliseconds, 1)));
 }
 
-void TBattleHost::ResumeTicks() {
+void QtBattleHost::ResumeTicks() {
     if (closed_ || ticksHalted_ || engine_->Closing()) {
         timer_.stop();
         return;
@@ -130,7 +130,7 @@ void TBattleHost::ResumeTicks() {
     Arm(engine_->MillisecondsUntilDue(clock_->Milliseconds()));
 }
 
-void TBattleHost::OnTickTimer() {
+void QtBattleHost::OnTickTimer() {
     if (closed_ || ticksHalted_ || engine_->Closing()) return;
     const uint32_t now = clock_->Milliseconds();
     const uint32_t wait = engine_->MillisecondsUntilDue(now);
@@ -155,7 +155,7 @@ void TBattleHost::OnTickTimer() {
     if (closed_ || engine_->Closing()) timer_.stop();
 }
 
-void TBattleHost::KeyPressed(QKeyEvent* event) {
+void QtBattleHost::KeyPressed(QKeyEvent* event) {
     // One press, one answer: a held key repeats nothing.
     if (event->isAutoRepeat() || closed_) return;
     std::vector<uint8_t> keys;
@@ -175,14 +175,14 @@ void TBattleHost::KeyPressed(QKeyEvent* event) {
     }
 }
 
-void TBattleHost::BeginClosing() {
+void QtBattleHost::BeginClosing() {
     closed_ = true;
     timer_.stop();
     sound_->Stop();
     emit closing();
 }
 
-void TBattleHost::RepaintBars() {
+void QtBattleHost::RepaintBars() {
     // The system asked for the window to be drawn again: like a paint box that
     // is painted afresh, each bar shows its vitality alone; pending highlights
     // and leftovers beyond the bar are gone.
@@ -192,7 +192,7 @@ void TBattleHost::RepaintBars() {
     }
 }
 
-void TBattleHost::ShowSoundProblem(const QString& problem) {
+void QtBattleHost::ShowSoundProblem(const QString& problem) {
     if (problemLine_) return;   // once per battle
     problemLine_ = new QLabel(&window_);
     problemLine_->setObjectName(QString::fromLatin1(kSoundProblemName));
@@ -213,7 +213,7 @@ void TBattleHost::ShowSoundProblem(const QString& problem) {
     problemLine_->show();
 }
 
-bool TBattleHost::eventFilter(QObject* watched, QEvent* event) {
+bool QtBattleHost::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::KeyPress:

@@ -1,4 +1,4 @@
-#include "TBattleScreen.h"
+#include "QtBattleScreen.h"
 
 #include <QColor>
 #include <QLabel>
@@ -19,7 +19,7 @@ int PixelsFromPoints(int points) { return (points * 96 + 36) / 72; }
 
 }  // namespace
 
-TBattleScreen::TBattleScreen(QWidget& window, std::function<void(const std::string&)> showMessage,
+QtBattleScreen::QtBattleScreen(QWidget& window, std::function<void(const std::string&)> showMessage,
                              std::function<void()> closeWindow)
     : window_(window), showMessage_(std::move(showMessage)), closeWindow_(std::move(closeWindow)) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -30,7 +30,7 @@ TBattleScreen::TBattleScreen(QWidget& window, std::function<void(const std::stri
     }
 }
 
-std::string TBattleScreen::ObjectName(Control control) {
+std::string QtBattleScreen::ObjectName(Control control) {
     const auto numbered = [&](const char* prefix) { return prefix + std::to_string(control.Index + 1); };
     switch (control.Kind) {
     case ControlKind::ReadyPanel: return "Panel_Ready";
@@ -53,7 +53,7 @@ std::string TBattleScreen::ObjectName(Control control) {
                            std::to_string(static_cast<int>(control.Kind)));
 }
 
-QWidget& TBattleScreen::Widget(Control control) const {
+QWidget& QtBattleScreen::Widget(Control control) const {
     const std::string name = ObjectName(control);
     const auto it = controls_.find(name);
     if (it == controls_.end()) throw std::logic_error("battle window has no control named " + name);
@@ -62,7 +62,7 @@ QWidget& TBattleScreen::Widget(Control control) const {
 }
 
 template <class T>
-T& TBattleScreen::WidgetAs(Control control, const char* operation) const {
+T& QtBattleScreen::WidgetAs(Control control, const char* operation) const {
     T* typed = qobject_cast<T*>(&Widget(control));
     if (!typed)
         throw std::logic_error(std::string("battle window: ") + operation + " is not possible on " +
@@ -70,7 +70,7 @@ T& TBattleScreen::WidgetAs(Control control, const char* operation) const {
     return *typed;
 }
 
-QColor TBattleScreen::ToQColor(Colour colour, const QPalette& palette) {
+QColor QtBattleScreen::ToQColor(Colour colour, const QPalette& palette) {
     switch (colour) {
     case Colour::WindowText: return palette.color(QPalette::WindowText);
     case Colour::ButtonFace: return palette.color(QPalette::Button);
@@ -89,7 +89,7 @@ QColor TBattleScreen::ToQColor(Colour colour, const QPalette& palette) {
     throw std::logic_error("battle window: unknown colour " + std::to_string(static_cast<int>(colour)));
 }
 
-void TBattleScreen::SetCaption(Control control, const std::string& text) {
+void QtBattleScreen::SetCaption(Control control, const std::string& text) {
     // Captions are shown as they are, never read as markup.
     QLabel& label = WidgetAs<QLabel>(control, "a caption");
     if (auto* fit = qobject_cast<TFitLabel*>(&label)) {
@@ -100,11 +100,11 @@ void TBattleScreen::SetCaption(Control control, const std::string& text) {
     }
 }
 
-void TBattleScreen::SetVisible(Control control, bool visible) {
+void QtBattleScreen::SetVisible(Control control, bool visible) {
     Widget(control).setVisible(visible);
 }
 
-void TBattleScreen::SetFontColor(Control control, Colour colour) {
+void QtBattleScreen::SetFontColor(Control control, Colour colour) {
     QWidget& w = Widget(control);
     // The system colour is the window's, so a control that had a colour of
     // its own goes back to the text colour everyone else shows.
@@ -115,23 +115,23 @@ void TBattleScreen::SetFontColor(Control control, Colour colour) {
     w.setPalette(p);
 }
 
-void TBattleScreen::SetFontPointSize(Control control, int points) {
+void QtBattleScreen::SetFontPointSize(Control control, int points) {
     QWidget& w = Widget(control);
     QFont f = w.font();
     f.setPixelSize(PixelsFromPoints(points));
     w.setFont(f);
 }
 
-void TBattleScreen::SetTop(Control control, int top) {
+void QtBattleScreen::SetTop(Control control, int top) {
     QWidget& w = Widget(control);
     w.move(w.x(), top);
 }
 
-void TBattleScreen::SetProgressMaximum(Control progressBar, int maximum) {
+void QtBattleScreen::SetProgressMaximum(Control progressBar, int maximum) {
     WidgetAs<QProgressBar>(progressBar, "a maximum").setMaximum(maximum);
 }
 
-void TBattleScreen::SetProgressPosition(Control progressBar, int position) {
+void QtBattleScreen::SetProgressPosition(Control progressBar, int position) {
     // Like the window system's progress bar, a position outside the range
     // stops at its end (Qt would ignore it and keep the old one).
     QProgressBar& bar = WidgetAs<QProgressBar>(progressBar, "a position");
@@ -143,13 +143,13 @@ void TBattleScreen::SetProgressPosition(Control progressBar, int position) {
     if (bar.value() != before) bar.update();
 }
 
-void TBattleScreen::FillBox(Control paintBox, int x0, int x1, Colour colour) {
+void QtBattleScreen::FillBox(Control paintBox, int x0, int x1, Colour colour) {
     TPaintBox& box = WidgetAs<TPaintBox>(paintBox, "filling");
     box.Fill(x0, x1, ToQColor(colour, box.palette()));
 }
 
-void TBattleScreen::SetWindowCaption(const std::string& text) { window_.setWindowTitle(Q(text)); }
+void QtBattleScreen::SetWindowCaption(const std::string& text) { window_.setWindowTitle(Q(text)); }
 
-void TBattleScreen::ShowMessage(const std::string& text) { showMessage_(text); }
+void QtBattleScreen::ShowMessage(const std::string& text) { showMessage_(text); }
 
-void TBattleScreen::CloseWindow() { closeWindow_(); }
+void QtBattleScreen::CloseWindow() { closeWindow_(); }

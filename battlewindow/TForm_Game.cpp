@@ -6,13 +6,13 @@
 #include "BattleConstants.h"
 #include "Fonts.h"
 #include "MainConstants.h"
-#include "TBattleHost.h"
+#include "QtBattleHost.h"
 #include "TFitLabel.h"
 #include "ui_TForm_Game.h"
 
 struct TForm_Game::Impl {
     Ui::TForm_Game ui;
-    TBattleHost* host = nullptr;   // a child of the window
+    QtBattleHost* host = nullptr;   // a child of the window
 };
 
 TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizSlots, QWidget* parent)
@@ -33,8 +33,8 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
         setFocusPolicy(Qt::StrongFocus);
         for (QWidget* w : findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
 
-        d_->host = new TBattleHost(*this, settings, quizSlots);
-        connect(d_->host, &TBattleHost::closing, this, &TForm_Game::battleClosed);
+        d_->host = new QtBattleHost(*this, settings, quizSlots);
+        connect(d_->host, &QtBattleHost::closing, this, &TForm_Game::battleClosed);
 
         create();
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
