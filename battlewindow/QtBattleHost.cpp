@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "AnswerKeys.h"
 #include "BattleConstants.h"
@@ -19,13 +20,6 @@
 namespace {
 
 constexpr char kUnknownError[] = "原因不明のエラーが発生しました。";
-constexpr char kSoundProblemName[] = "Label_SoundProblem";
-// Top left, over the flame background and clear of every control of the layout.
-constexpr int kSoundProblemLeft = 4;
-constexpr int kSoundProblemTop = 2;
-constexpr int kSoundProblemWidth = 192;
-constexpr int kSoundProblemHeight = 38;   // three lines, down to the question panel
-constexpr int kSoundProblemPixels = 12;
 constexpr uint8_t kKeyEscape = 27;
 constexpr uint8_t kKeyReturn = 13;
 
@@ -192,25 +186,21 @@ void QtBattleHost::RepaintBars() {
     }
 }
 
+QLabel& QtBattleHost::soundProblemLine() const {
+    auto* line = window_.findChild<QLabel*>(QStringLiteral("Label_SoundProblem"), Qt::FindDirectChildrenOnly);
+    if (!line) throw std::logic_error("battle window has no control named Label_SoundProblem");
+    return *line;
+}
+
 void QtBattleHost::ShowSoundProblem(const QString& problem) {
-    if (problemLine_) return;   // once per battle
-    problemLine_ = new QLabel(&window_);
-    problemLine_->setObjectName(QString::fromLatin1(kSoundProblemName));
-    problemLine_->setGeometry(kSoundProblemLeft, kSoundProblemTop, kSoundProblemWidth, kSoundProblemHeight);
-    problemLine_->setTextFormat(Qt::PlainText);
-    problemLine_->setWordWrap(true);
-    problemLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    problemLine_->setFocusPolicy(Qt::NoFocus);
-    QFont f = problemLine_->font();
-    f.setPixelSize(kSoundProblemPixels);
-    problemLine_->setFont(f);
-    QPalette p = problemLine_->palette();
-    p.setColor(QPalette::WindowText, Qt::white);
-    problemLine_->setPalette(p);
-    // The sound player words its problems for the player, saying what goes on.
-    problemLine_->setText(problem);
-    problemLine_->raise();
-    problemLine_->show();
+    if (problemShown_) return;   // once per battle
+    problemShown_ = true;
+    // The layout's line, top left over the flame background and above every
+    // other control. The sound player words its problems for the player,
+    // saying what goes on.
+    QLabel& line = soundProblemLine();
+    line.setText(problem);
+    line.show();
 }
 
 bool QtBattleHost::eventFilter(QObject* watched, QEvent* event) {

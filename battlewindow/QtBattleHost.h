@@ -35,7 +35,7 @@ public:
     QtBattleScreen& Screen() { return *screen_; }
     QTimer& TickTimer() { return timer_; }
     // The line that tells of a sound problem; null until there is one.
-    QLabel* SoundProblemLine() const { return problemLine_; }
+    QLabel* SoundProblemLine() const { return problemShown_ ? &soundProblemLine() : nullptr; }
 
     // For measurements and tests: a clock to read instead of the system's
     // (nullptr goes back to it; it must outlive its use), and a function told
@@ -76,7 +76,8 @@ private:
     std::unique_ptr<QtBattleScreen> screen_;
     std::unique_ptr<BattleEngine> engine_;
     QTimer timer_;
-    QLabel* problemLine_ = nullptr;
+    QLabel& soundProblemLine() const;
+    bool problemShown_ = false;
     std::function<void(uint32_t)> tickObserver_;
 
     int callDepth_ = 0;          // calls into the rules under way (message boxes nest them)

@@ -758,6 +758,16 @@ void TestBattleWindow::soundProblemToldOnce() {
     const QList<QLabel*> lines = b.window->findChildren<QLabel*>(QStringLiteral("Label_SoundProblem"));
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first()->isVisible());
+    // Top left, over the flame background, above every other control.
+    QCOMPARE(lines.first()->geometry(), QRect(4, 2, 192, 38));
+    QCOMPARE(lines.first()->font().pixelSize(), 12);
+    QVERIFY(lines.first()->wordWrap());
+    QCOMPARE(lines.first()->textFormat(), Qt::PlainText);
+    QCOMPARE(lines.first()->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QWidget* topmost = nullptr;
+    for (QObject* o : b.window->children())
+        if (o->isWidgetType()) topmost = static_cast<QWidget*>(o);
+    QCOMPARE(topmost, lines.first());
     QVERIFY(lines.first()->text().endsWith(before.isEmpty() ? QStringLiteral("first") : before));
     for (QWidget* top : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<QMessageBox*>(top) || !top->isVisible());
 }
