@@ -10,6 +10,7 @@
 #include "Fonts.h"
 #include "QtJapanese.h"
 #include "TForm_Main.h"
+#include "TestFiles.h"
 
 inline void InitMainTestResources() { Q_INIT_RESOURCE(assets); }
 
@@ -37,13 +38,6 @@ T* Control(const QWidget& window, const char* name) {
     return w;
 }
 
-// Writes bytes to a file in the working directory and returns its path.
-inline QString WriteBytes(const QString& name, const std::string& bytes) {
-    QFile f(QDir::current().filePath(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(name));
-    f.write(bytes.data(), qint64(bytes.size()));
-    return QFileInfo(f).absoluteFilePath();
-}
 
 // Records what the main window tells the player instead of showing a box.
 struct MessageLog {

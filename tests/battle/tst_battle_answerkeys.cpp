@@ -96,4 +96,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestAnswerKeys)
-#include "test_answerkeys.moc"
+#include "tst_battle_answerkeys.moc"

@@ -307,4 +307,4 @@ void TestSettings::returnPressesFocusedButton() {
 }
 
 DRUBO_MAIN_TEST(TestSettings)
-#include "tst_settings.moc"
+#include "tst_main_settings.moc"

@@ -14,14 +14,8 @@
 
 namespace {
 
-// The example question file: comment, title, empty line, two questions with a
-// comment between them; LF line ends, as a user might save it.
-std::string ExampleFileBytes() {
-    const char* utf8 =
-        "//地理の問題　作成メモ\n日本の地理\n\n日本でいちばん高い山は？\n富士山\n北岳\n奥穂高岳\n間ノ岳\n槍ヶ岳\n"
-        "//第2問\n日本でいちばん長い川は？\n信濃川\n利根川\n石狩川\n天塩川\n北上川\n";
-    return Utf8ToCp932(utf8).value();
-}
+// The example question file with LF line ends, as a user might save it.
+std::string ExampleFileBytes() { return ExampleQuizFile(); }
 
 const QString kRejected = QStringLiteral("隊長！　それは武器ではありません！！");
 
@@ -525,4 +519,4 @@ void TestSlotsAndStart::unwritableListIsReported() {
 }
 
 DRUBO_MAIN_TEST(TestSlotsAndStart)
-#include "tst_slotsandstart.moc"
+#include "tst_main_slotsandstart.moc"

@@ -310,4 +310,4 @@ void TestDamage::outOfRangeSaturates() {
 }
 
 QTEST_APPLESS_MAIN(TestDamage)
-#include "TestDamage.moc"
+#include "tst_damage_amounts.moc"

@@ -468,4 +468,4 @@ void TestMainLayout::aboutWindowLayout() {
 }
 
 DRUBO_MAIN_TEST(TestMainLayout)
-#include "tst_mainlayout.moc"
+#include "tst_main_layout.moc"

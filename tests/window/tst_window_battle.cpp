@@ -29,6 +29,7 @@
 #include "TFitLabel.h"
 #include "TForm_Game.h"
 #include "TPaintBox.h"
+#include "TestFiles.h"
 
 using namespace Controls;
 
@@ -41,12 +42,6 @@ public:
     uint32_t Milliseconds() override { return now; }
 };
 
-// The example question file of the question-file format, in code page 932.
-const char kExampleFile[] =
-    "//地理の問題　作成メモ\r\n日本の地理\r\n\r\n"
-    "日本でいちばん高い山は？\r\n富士山\r\n北岳\r\n奥穂高岳\r\n間ノ岳\r\n槍ヶ岳\r\n"
-    "//第2問\r\n"
-    "日本でいちばん長い川は？\r\n信濃川\r\n利根川\r\n石狩川\r\n天塩川\r\n北上川\r\n";
 
 struct Battle {
     QPointer<TForm_Game> window;
@@ -289,12 +284,8 @@ private slots:
 void TestBattleWindow::initTestCase() {
     QVERIFY(dir_.isValid());
     const QString path = dir_.filePath(QStringLiteral("geo.txt"));
-    const auto bytes = Utf8ToCp932(kExampleFile);
-    QVERIFY(bytes.has_value());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes->data(), static_cast<qint64>(bytes->size()));
-    f.close();
+    // The example question file, CR LF line ends.
+    WriteBytes(path.toStdString(), ExampleQuizFile("\r\n"));
     TQuizSlot& slot = questions_.Slots[0];
     slot.Loaded = true;
     slot.Used = true;
@@ -1032,4 +1023,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TestBattleWindow.moc"
+#include "tst_window_battle.moc"

@@ -392,4 +392,4 @@ void TestQuizFile::readRecordFailures() {
 }
 
 QTEST_GUILESS_MAIN(TestQuizFile)
-#include "tst_quizfile.moc"
+#include "tst_library_quizfile.moc"

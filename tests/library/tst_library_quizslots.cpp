@@ -600,4 +600,4 @@ void TestQuizSlots::saveIntoUnwritableFolder() {
 }
 
 QTEST_GUILESS_MAIN(TestQuizSlots)
-#include "tst_quizslots.moc"
+#include "tst_library_quizslots.moc"

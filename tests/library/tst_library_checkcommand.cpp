@@ -142,4 +142,4 @@ void TestCheckCommand::lookAlikeNames() {
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)
-#include "tst_checkcommand.moc"
+#include "tst_library_checkcommand.moc"

@@ -192,4 +192,4 @@ void TestAboutWindow::everyOpeningMakesANewWindow() {
 }
 
 DRUBO_MAIN_TEST(TestAboutWindow)
-#include "tst_aboutwindow.moc"
+#include "tst_main_aboutwindow.moc"

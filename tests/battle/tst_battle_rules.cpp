@@ -1048,4 +1048,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestBattle)
-#include "test_battle.moc"
+#include "tst_battle_rules.moc"

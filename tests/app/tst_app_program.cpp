@@ -122,4 +122,4 @@ private slots:
 };
 
 QTEST_MAIN(TestApp)
-#include "test_app.moc"
+#include "tst_app_program.moc"
