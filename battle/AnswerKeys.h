@@ -11,6 +11,11 @@ inline constexpr std::string_view AnswerKeyMap =
     "L;:OPl;:op\xD8\xDA\xB9\xD7\xBE"
     "12345";
 
+// The bytes of the keys the battle knows besides the answer keys.
+inline constexpr uint8_t kKeyEscape = 27;   // closes the battle window
+inline constexpr uint8_t kKeyReturn = 13;   // a rematch
+inline constexpr uint8_t kKeySpace = 32;    // a rematch
+
 struct AnswerKey {
     int Player;   // 0..3
     int Answer;   // 0..4

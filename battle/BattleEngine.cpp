@@ -285,7 +285,7 @@ void BattleEngine::WinsStep() {
 void BattleEngine::FormKeyPress(uint8_t key) {
     AnswerState s = Tag;
     Tag = AnswerState::Closed;
-    if (key == 27) {
+    if (key == kKeyEscape) {
         closing_ = true;
         sound_.Stop();
         screen_.CloseWindow();
@@ -299,7 +299,7 @@ void BattleEngine::FormKeyPress(uint8_t key) {
 }
 
 AnswerState BattleEngine::RestartKey(uint8_t key) {
-    if (key != 32 && key != 13) return AnswerState::RestartWait;
+    if (key != kKeySpace && key != kKeyReturn) return AnswerState::RestartWait;
     screen_.SetFontPointSize(ReadyPanel, kReadyFontPoints);
     Tag = AnswerState::Closed;
     for (int i = 0; i < 4; ++i) screen_.FillBox(VitalityBox(i), 0, kVitalityBoxWidth, Colour::ButtonFace);

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr char kUnknownError[] = "原因不明のエラーが発生しました。";
-constexpr uint8_t kKeyEscape = 27;
-constexpr uint8_t kKeyReturn = 13;
 
 QString AppTitle() { return QString::fromUtf8(kAppTitle); }
 
