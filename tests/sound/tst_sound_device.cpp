@@ -437,4 +437,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TestSoundDevice.moc"
+#include "tst_sound_device.moc"

@@ -117,4 +117,4 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "TestQtSoundPlayer.moc"
+#include "tst_sound_player.moc"

@@ -136,4 +136,4 @@ void TestWaveFile::averagesChannels() {
 }
 
 QTEST_GUILESS_MAIN(TestWaveFile)
-#include "TestWaveFile.moc"
+#include "tst_sound_decoding.moc"
