@@ -17,8 +17,8 @@
 #include "MainConstants.h"
 #include "TForm_Game.h"
 #include "TForm_Title.h"
-#include "TQuizFileDialog.h"
-#include "TTrackBarStyle.h"
+#include "QuizFileDialog.h"
+#include "TrackBarStyle.h"
 #include "TUpDown.h"
 #include "ui_TForm_Main.h"
 
@@ -59,8 +59,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     // Return on a focused button presses it, as Space does.
     for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
     for (int i = 1; i <= kPlayerCount; ++i)
-        TTrackBarStyle::Apply(findChild<QSlider*>(QStringLiteral("TrackBar_Player%1Level").arg(i)), kLevelBarThumbLength);
-    TTrackBarStyle::Apply(ui_->TrackBar_Rule1, kAnswerTimeBarThumbLength);
+        TrackBarStyle::Apply(findChild<QSlider*>(QStringLiteral("TrackBar_Player%1Level").arg(i)), kLevelBarThumbLength);
+    TrackBarStyle::Apply(ui_->TrackBar_Rule1, kAnswerTimeBarThumbLength);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(632, 293);
@@ -80,7 +80,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
         box.exec();
     };
     fileChooser_ = [this] {
-        std::unique_ptr<TQuizFileDialog> dialog(CreateOpenDialog());
+        std::unique_ptr<QuizFileDialog> dialog(CreateOpenDialog());
         if (dialog->exec() != QDialog::Accepted) return QString();
         return dialog->ChosenFile();
     };
@@ -245,8 +245,8 @@ void TForm_Main::RuleBoxClick(int situation, int penalty, bool fromOutline) {
 
 // ---- slot page
 
-TQuizFileDialog* TForm_Main::CreateOpenDialog() {
-    auto* dialog = new TQuizFileDialog(this, U(kOpenDialogTitle), U(kOpenDialogFilter), U(kOpenDialogSuffix));
+QuizFileDialog* TForm_Main::CreateOpenDialog() {
+    auto* dialog = new QuizFileDialog(this, U(kOpenDialogTitle), U(kOpenDialogFilter), U(kOpenDialogSuffix));
     dialog->setObjectName(QStringLiteral("OpenDialog_QuizFile"));
     return dialog;
 }

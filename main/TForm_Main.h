@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TForm_Title;
-class TQuizFileDialog;
+class QuizFileDialog;
 class TUpDown;
 namespace Ui {
 class TForm_Main;
@@ -49,7 +49,7 @@ public:
     void SetBattleFactory(BattleFactory factory) { battleFactory_ = std::move(factory); }
 
     // The open-file dialog as the slot page uses it, not yet shown.
-    TQuizFileDialog* CreateOpenDialog();
+    QuizFileDialog* CreateOpenDialog();
 
     // The about window currently held, if any (null once it was released).
     TForm_Title* AboutWindow() const;

@@ -13,7 +13,7 @@
 
 #include "MainTestSupport.h"
 #include "TForm_Title.h"
-#include "TQuizFileDialog.h"
+#include "QuizFileDialog.h"
 #include "TUpDown.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "../library/LookAlikeNames.h"
 #include "Cp932.h"
 #include "MainTestSupport.h"
-#include "TQuizFileDialog.h"
+#include "QuizFileDialog.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ void TestSlotsAndStart::typedNameWithoutExtension() {
         }
     }
     TForm_Main w;
-    std::unique_ptr<TQuizFileDialog> dialog(w.CreateOpenDialog());
+    std::unique_ptr<QuizFileDialog> dialog(w.CreateOpenDialog());
     dialog->setDirectory(dir.path());
     dialog->show();
     auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -316,4 +316,4 @@ void TestSettingsFile::failureReportedOnce() {
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
-#include "tst_settingsfile.moc"
+#include "tst_settings_file.moc"

@@ -123,4 +123,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCrispPicture)
-#include "tst_crisppicture.moc"
+#include "tst_scaling_crisppicture.moc"

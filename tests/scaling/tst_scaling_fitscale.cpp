@@ -73,4 +73,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestFitScale)
-#include "tst_fitscale.moc"
+#include "tst_scaling_fitscale.moc"

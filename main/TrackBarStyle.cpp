@@ -1,13 +1,13 @@
-#include "TTrackBarStyle.h"
+#include "TrackBarStyle.h"
 
 #include <QApplication>
 #include <QSlider>
 #include <QStyleFactory>
 
-TTrackBarStyle::TTrackBarStyle(int thumbLength)
+TrackBarStyle::TrackBarStyle(int thumbLength)
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), thumbLength_(thumbLength) {}
 
-int TTrackBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+int TrackBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
     case PM_SliderThickness:
     case PM_SliderControlThickness:
@@ -19,8 +19,8 @@ int TTrackBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, 
     }
 }
 
-void TTrackBarStyle::Apply(QSlider* slider, int thumbLength) {
-    auto* style = new TTrackBarStyle(thumbLength);
+void TrackBarStyle::Apply(QSlider* slider, int thumbLength) {
+    auto* style = new TrackBarStyle(thumbLength);
     style->setParent(slider);
     slider->setStyle(style);
 }

@@ -6,10 +6,10 @@ class QSlider;
 // The application's style with one track bar thumb length. As on the
 // platform the layouts were made for, a horizontal bar's thumb length is its
 // thumb's height; its width along the bar is (length / 2) | 1.
-class TTrackBarStyle : public QProxyStyle {
+class TrackBarStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    explicit TTrackBarStyle(int thumbLength);
+    explicit TrackBarStyle(int thumbLength);
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;

@@ -52,4 +52,4 @@ void TestPadQrCode::drawsFinderPatternsInsideAQuietZone() {
 }
 
 QTEST_GUILESS_MAIN(TestPadQrCode)
-#include "TestPadQrCode.moc"
+#include "tst_pads_qrcode.moc"

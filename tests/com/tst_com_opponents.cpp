@@ -274,4 +274,4 @@ void TestComOpponents::decisionsDoNotDependOnPolling() {
 }
 
 QTEST_GUILESS_MAIN(TestComOpponents)
-#include "tst_comopponents.moc"
+#include "tst_com_opponents.moc"

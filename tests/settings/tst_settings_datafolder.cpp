@@ -98,4 +98,4 @@ void TestDataFolder::bundledSamples() {
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)
-#include "tst_datafolder.moc"
+#include "tst_settings_datafolder.moc"

@@ -156,4 +156,4 @@ void TestPadHttp::oldRoomCodeIsRefusedAfterARestart() {
 }
 
 QTEST_GUILESS_MAIN(TestPadHttp)
-#include "TestPadHttp.moc"
+#include "tst_pads_http.moc"

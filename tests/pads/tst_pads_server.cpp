@@ -434,4 +434,4 @@ void TestPadServer::restartDrawsANewRoomCode() {
 }
 
 QTEST_GUILESS_MAIN(TestPadServer)
-#include "TestPadServer.moc"
+#include "tst_pads_server.moc"

@@ -6,10 +6,10 @@
 // list shows the descriptions alone, and a name typed without an extension
 // opens as typed when such a file exists (a folder of that name is entered);
 // only otherwise is the default extension added.
-class TQuizFileDialog : public QFileDialog {
+class QuizFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    TQuizFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix);
+    QuizFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& defaultSuffix);
 
     // The file the player accepted; empty before an accept.
     QString ChosenFile() const { return chosen_; }

@@ -390,4 +390,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLayoutScaler)
-#include "tst_layoutscaler.moc"
+#include "tst_scaling_layoutscaler.moc"

@@ -62,4 +62,4 @@ void TestPadBrowser::player2AnswersFromThePage() {
 }
 
 QTEST_GUILESS_MAIN(TestPadBrowser)
-#include "TestPadBrowser.moc"
+#include "tst_pads_browser.moc"

@@ -1,10 +1,10 @@
-#include "TQuizFileDialog.h"
+#include "QuizFileDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
-TQuizFileDialog::TQuizFileDialog(QWidget* parent, const QString& caption, const QString& filter,
+QuizFileDialog::QuizFileDialog(QWidget* parent, const QString& caption, const QString& filter,
                                  const QString& defaultSuffix)
     : QFileDialog(parent, caption, QString(), filter) {
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -14,7 +14,7 @@ TQuizFileDialog::TQuizFileDialog(QWidget* parent, const QString& caption, const 
     connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { chosen_ = file; });
 }
 
-void TQuizFileDialog::accept() {
+void QuizFileDialog::accept() {
     // Qt adds the default extension to a name without one, both when it
     // accepts and when it picks the matching entry of the list as the name
     // is typed; it even does so for a folder's name. The name as typed wins
