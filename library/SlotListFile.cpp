@@ -8,6 +8,7 @@
 #include "Cp932.h"
 #include "LibraryTexts.h"
 #include "ReadOnlyFile.h"
+#include "SaveErrorText.h"
 
 namespace {
 
@@ -43,25 +44,6 @@ std::string_view DropLeadingBlanks(std::string_view l) {
     return l;
 }
 
-std::string ErrnoJa(int e) {
-    switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクに空きがありません";
-    case EACCES:
-    case EPERM:
-        return "書き込む権限がありません";
-    case EROFS:
-        return "読み取り専用の場所です";
-    case ENOENT:
-    case ENOTDIR:
-        return "保存先のフォルダがありません";
-    case EISDIR:
-        return "同じ名前のフォルダがあります";
-    default:
-        return std::string("エラー：") + std::strerror(e);
-    }
-}
 
 }  // namespace
 
@@ -173,7 +155,7 @@ SlotListSaveResult WriteSlotListFile(const std::string& path, const std::array<T
     SlotListSaveResult result;
     if (!r.Ok) {
         result.Ok = false;
-        result.ErrorJa = "問題一覧（" + path + "）を保存できませんでした。\n" + ErrnoJa(r.Errno);
+        result.ErrorJa = "問題一覧（" + path + "）を保存できませんでした。\n" + SaveErrorJa(r.Errno);
     }
     return result;
 }
