@@ -8,6 +8,11 @@ std::optional<AnswerKey> LookupAnswerKey(uint8_t key) {
     return AnswerKey{static_cast<int>(p / 15), static_cast<int>(p % 5)};
 }
 
+std::optional<uint8_t> AnswerKeyByte(int player, int answer) {
+    if (player < 0 || player > 3 || answer < 0 || answer > 4) return std::nullopt;
+    return static_cast<uint8_t>(AnswerKeyMap[static_cast<size_t>(player * 15 + answer)]);
+}
+
 namespace {
 
 // The full-width katakana of the half-width forms U+FF66 (ｦ) to U+FF9D (ﾝ),

@@ -24,6 +24,10 @@ struct AnswerKey {
 // First occurrence in AnswerKeyMap; empty when the byte is no answer key.
 std::optional<AnswerKey> LookupAnswerKey(uint8_t key);
 
+// The byte of a player's (0..3) key for an answer line (0..4): the one
+// LookupAnswerKey maps back to that player and line. Empty out of range.
+std::optional<uint8_t> AnswerKeyByte(int player, int answer);
+
 // The code page 932 byte of a typed character: ASCII as it is, half-width
 // katakana U+FF61..U+FF9F as 0xA1..0xDF, and a full-width katakana that has
 // a half-width form (チ U+30C1 as ﾁ, 0xC1) as that form's byte. Empty for

@@ -136,7 +136,10 @@ void QtBattleHost::OnTickTimer() {
     // was read, when the next tick is due.
     Arm(BattleConstants::kTickIntervalMs + 1);
     if (tickObserver_) tickObserver_(start);
+    emit aboutToTick(now);
+    if (closed_ || engine_->Closing()) return;
     const bool ok = Guarded([&] { engine_->GameIdle(now, start); });
+    emit stepped();
     if (!ok && lastTickFailed_) {
         // The same step failing again would open one error box after another;
         // the battle stands still instead, and escape still closes it.
@@ -164,7 +167,15 @@ void QtBattleHost::KeyPressed(QKeyEvent* event) {
     for (uint8_t key : keys) {
         if (closed_) break;
         Guarded([&] { engine_->FormKeyPress(key); });
+        emit stepped();
     }
+}
+
+void QtBattleHost::PressAnswer(int player, int line) {
+    const auto key = AnswerKeyByte(player, line);
+    if (!key || closed_ || engine_->Closing()) return;
+    Guarded([&] { engine_->FormKeyPress(*key); });
+    emit stepped();
 }
 
 void QtBattleHost::BeginClosing() {

@@ -31,7 +31,14 @@ public:
     // Starts the ticks and listens to the window. Call once it is shown.
     void Start();
 
+    // Answers for a player (0..3) on an answer line (0..4) exactly as that
+    // player's answer key pressed now would: the same judging, in the order
+    // of arrival with the keyboard's keys. Does nothing once closing began.
+    void PressAnswer(int player, int line);
+
     BattleEngine& Engine() { return *engine_; }
+    // The clock the battle's ticks read.
+    IClock& Clock() { return *clock_; }
     QtBattleScreen& Screen() { return *screen_; }
     QTimer& TickTimer() { return timer_; }
     // The line that tells of a sound problem; null until there is one.
@@ -50,6 +57,12 @@ public slots:
 signals:
     // The window's closing has begun: ticks and sound have stopped.
     void closing();
+    // A tick is due and about to run, at clock reading now: the moment for
+    // anything paced by the battle's clock to act first.
+    void aboutToTick(uint32_t now);
+    // A call into the rules (a tick, a key or a pressed answer) has returned:
+    // the rules' state may have changed.
+    void stepped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -41,6 +41,11 @@ public:
     ~TForm_Main() override;
 
     const TGameSettings& Settings() const { return settings_; }
+
+    // Whether the windows are shown full screen (F11, --fullscreen); the
+    // choice is remembered between runs with the other settings.
+    bool FullScreenChosen() const { return fullScreenChosen_; }
+    void SetFullScreenChosen(bool on) { fullScreenChosen_ = on; }
     const QuizSlots& Slots() const { return slots_; }
 
     // Seams for tests; the defaults talk to the player and make a real battle.
@@ -106,6 +111,7 @@ private:
     std::array<QWidget*, kControlTableSize> controlTable_{};
     QuizSlots slots_;
     TGameSettings settings_;
+    bool fullScreenChosen_ = false;
     QPointer<TForm_Title> formTitle_;
     // A press on the version button has already done what the activation it
     // brings would do.
