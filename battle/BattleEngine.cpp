@@ -182,6 +182,8 @@ void BattleEngine::TimeOverStep() {
         screen_.SetCaption(GameOverPanel, "全  滅");
         screen_.SetVisible(GameOverPanel, true);
     }
+    // Nobody found the answer: its ring shows it until the next question.
+    if (settings_.ShowAnswer) ShowCorrectMark();
     sound_.PlaySound(Cue::Incorrect);
     if (settings_.TimeoutDamage || EntryCount == 1) {
         for (int i = 0; i < 4; ++i) {
@@ -371,8 +373,7 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     player.AddAnswer();
     screen_.SetFontColor(AnswerLine(answer), AnswerColour(p));
     if (answer == CorrectAnswer) {
-        screen_.SetTop(CorrectMark, CorrectAnswer * 24 + 5);
-        screen_.SetVisible(CorrectMark, true);
+        ShowCorrectMark();
         sound_.PlaySound(Cue::Correct);
         player.AddCombo();
         player.AddCorrect();
@@ -391,6 +392,11 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     for (int i = 0; i < 4; ++i) anyoneLeft = anyoneLeft || (Entered(i) && !Player[i].Locked);
     if (!anyoneLeft) Parameter.SetPhase(Phase::TimeOver);
     return AnswerState::Answering;
+}
+
+void BattleEngine::ShowCorrectMark() {
+    screen_.SetTop(CorrectMark, CorrectAnswer * 24 + 5);
+    screen_.SetVisible(CorrectMark, true);
 }
 
 void BattleEngine::WrongAnswerPenalty(int p) {

@@ -84,6 +84,7 @@ private:
     void QuestionSetup();
     void CountdownStep();
     void TimeOverStep();
+    void ShowCorrectMark();
     bool AnyPendingLoss() const;
     void DecisionStep();
     void DamageStep();

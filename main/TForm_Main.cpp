@@ -14,12 +14,14 @@
 #include <stdexcept>
 
 #include "Fonts.h"
+#include "FullScreenSwitch.h"
 #include "MainConstants.h"
 #include "TForm_Game.h"
 #include "TForm_Title.h"
 #include "QuizFileDialog.h"
 #include "TrackBarStyle.h"
 #include "TUpDown.h"
+#include "WindowFit.h"
 #include "ui_TForm_Main.h"
 
 namespace {
@@ -63,7 +65,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     TrackBarStyle::Apply(ui_->TrackBar_Rule1, kAnswerTimeBarThumbLength);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(632, 293);
+    resize(632, 293);
     CentreOnScreen(this);
     ui_->BitBtn_Title->setProperty(kTagProperty, 0);
     // All five tabs stand in one row of the page control's width. Set on the
@@ -93,6 +95,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ConnectControls();
     ShowSlotChange(slots_.LoadSlotList());
     settings_.SetDefaults();
+
+    // The window may be resized and go full screen (F11 here and in the
+    // battle): the layout scales to fit, centred on the window's face.
+    new WindowFit(this);
+    new FullScreenSwitch([this] { return fullScreenChosen_; }, [this](bool on) { SetFullScreenChosen(on); }, this);
 }
 
 TForm_Main::~TForm_Main() = default;
@@ -142,6 +149,7 @@ void TForm_Main::ConnectControls() {
             connect(OutlineRuleBox(s, p), &QCheckBox::toggled, this, [this, s, p] { RuleBoxClick(s, p, true); });
             connect(RuleBox(s, p), &QCheckBox::toggled, this, [this, s, p] { RuleBoxClick(s, p, false); });
         }
+    connect(ui_->CheckBox_ShowAnswer, &QCheckBox::toggled, this, [this](bool on) { settings_.ShowAnswer = on; });
 
     for (int i = 0; i < kSlotCount; ++i) {
         connect(FileUsedButton(i), &QPushButton::clicked, this, [this, i] { ShowSlotChange(slots_.ToggleQuizUsed(i)); });
@@ -310,7 +318,7 @@ void TForm_Main::Button_Menu0Click() {
 }
 
 void TForm_Main::BattleWindowClosed() {
-    show();
+    FullScreenSwitch::ShowAsChosen(this);
     raise();
     activateWindow();
 }

@@ -563,6 +563,66 @@ private slots:
         QVERIFY(!b.screen.Shown(CorrectMark));
     }
 
+    // ---- the answer shown when nobody found it ----
+
+    // Two players, or one; the question ends by time or by everyone
+    // answering wrong. With the choice on, the ring stands on the correct
+    // line from the time-over step until the next question clears it; with
+    // it off, the ring is never touched.
+    void answerRingAfterLostQuestion_data() {
+        QTest::addColumn<int>("players");
+        QTest::addColumn<bool>("allWrong");
+        QTest::addColumn<bool>("showAnswer");
+        QTest::newRow("time over, on") << 2 << false << true;
+        QTest::newRow("time over, off") << 2 << false << false;
+        QTest::newRow("all wrong, on") << 2 << true << true;
+        QTest::newRow("all wrong, off") << 2 << true << false;
+        QTest::newRow("single player wrong, on") << 1 << true << true;
+        QTest::newRow("single player wrong, off") << 1 << true << false;
+        QTest::newRow("single player time over, on") << 1 << false << true;
+    }
+    void answerRingAfterLostQuestion() {
+        QFETCH(int, players);
+        QFETCH(bool, allWrong);
+        QFETCH(bool, showAnswer);
+        Battle b;
+        b.UseSlot(0, file3_, 3);
+        b.Players({true, players == 2, false, false});
+        b.settings.AnswerTime = 1;
+        b.settings.ShowAnswer = showAnswer;
+        b.Start();
+        b.RunUntil(Phase::Countdown);
+        b.screen.log.clear();
+        const int right = b.engine->CorrectAnswer;
+        if (allWrong) {
+            for (int p = 0; p < players; ++p) b.Key(KeyFor(p, b.Wrong()));
+            QCOMPARE(b.engine->Parameter.gamemode, Phase::TimeOver);
+        } else {
+            b.RunUntil(Phase::TimeOver);
+        }
+        QVERIFY(!b.screen.Shown(CorrectMark));   // not before the time-over step
+        b.Tick();
+        QCOMPARE(b.screen.Shown(CorrectMark), showAnswer);
+        if (showAnswer) QCOMPARE(b.screen.top[CorrectMark], right * 24 + 5);
+        // It stays through the buzzer and the pause, and goes with the next question.
+        b.RunUntil(Phase::Decision);
+        b.RunUntil(Phase::Defeat);
+        QCOMPARE(b.screen.Shown(CorrectMark), showAnswer);
+        if (b.engine->Player[0].Vitality > 0) {
+            b.RunUntil(Phase::Reveal);
+            QVERIFY(!b.screen.Shown(CorrectMark));
+        }
+        if (!showAnswer) {
+            for (const auto& line : b.screen.log) {
+                QVERIFY2(line != "show CorrectMark[0]", line.c_str());
+                QVERIFY2(line.rfind("top CorrectMark", 0) != 0, line.c_str());
+            }
+        }
+        // The answer line keeps the colours of the players who chose it; the
+        // correct line is not coloured by the ring.
+        if (!allWrong) QCOMPARE(b.screen.fontColor[AnswerLine(right)], Colour::WindowText);
+    }
+
     // ---- penalty rules ----
 
     // Four players; Player4 sits this question out, Player1 answers wrong,

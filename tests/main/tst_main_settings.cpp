@@ -40,7 +40,26 @@ private slots:
     void ruleBoxPairs();
     void returnPressesFocusedButton_data();
     void returnPressesFocusedButton();
+    void showAnswerBox();
 };
+
+// The answer ring choice sits on the rules page below the other rules,
+// overlaps none of them, shows its whole text and drives ShowAnswer.
+void TestSettings::showAnswerBox() {
+    TForm_Main w;
+    w.show();
+    auto* box = Control<QCheckBox>(w, "CheckBox_ShowAnswer");
+    auto* page = Control<QWidget>(w, "TabSheet_Rule");
+    QCOMPARE(box->parentWidget(), page);
+    for (QWidget* other : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != box) QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
+    QVERIFY(QRect(QPoint(0, 0), page->size()).contains(box->geometry()));
+    QVERIFY(box->sizeHint().width() <= box->width());
+    box->click();
+    QVERIFY(!w.Settings().ShowAnswer);
+    box->click();
+    QVERIFY(w.Settings().ShowAnswer);
+}
 
 void TestSettings::defaultsAgreeWithControls() {
     TForm_Main w;
@@ -71,7 +90,10 @@ void TestSettings::defaultsAgreeWithControls() {
     QCOMPARE(timer->minimum(), 1);
     QCOMPARE(timer->maximum(), 20);
     QVERIFY(!s.WrongDamage && !s.WrongSkip && !s.TimeoutDamage && !s.TimeoutSkip);
-    for (QCheckBox* box : w.findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+    // Every rule box starts off; the answer ring starts on.
+    QVERIFY(s.ShowAnswer);
+    for (QCheckBox* box : w.findChildren<QCheckBox*>())
+        QCOMPARE(box->isChecked(), box->objectName() == QStringLiteral("CheckBox_ShowAnswer"));
     // The control table is filled by name, in its fixed order.
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(w.OutlineEntryButton(i)->objectName(), Name("Button_Outline_Entry%1", i + 1));
@@ -262,7 +284,8 @@ void TestSettings::ruleBoxPairs() {
     expected[flag] = false;
     QCOMPARE(flags(), expected);
     // Only this pair moved.
-    for (QCheckBox* box : w.findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+    for (QCheckBox* box : w.findChildren<QCheckBox*>())
+        QCOMPARE(box->isChecked(), box->objectName() == QStringLiteral("CheckBox_ShowAnswer"));
 }
 
 
