@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "MainConstants.h"
 #include "QtBattleHost.h"
+#include "QtPadLink.h"
 #include "TFitLabel.h"
 #include "ui_TForm_Game.h"
 
@@ -15,7 +16,8 @@ struct TForm_Game::Impl {
     QtBattleHost* host = nullptr;   // a child of the window
 };
 
-TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizSlots, QWidget* parent)
+TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizSlots, QWidget* parent,
+                       PadServer* pads)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       d_(new Impl) {
@@ -35,6 +37,7 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
 
         d_->host = new QtBattleHost(*this, settings, quizSlots);
         connect(d_->host, &QtBattleHost::closing, this, &TForm_Game::battleClosed);
+        if (pads) new QtPadLink(*d_->host, *pads, settings);
 
         create();
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
