@@ -17,11 +17,27 @@ namespace {
 
 const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "５："};
 
+std::array<std::string, 4> PlayerCaptions(const TGameSettings& settings) {
+    std::array<std::string, 4> names;
+    for (int i = 0; i < 4; ++i) {
+        const std::string& name = settings.Player[i].Name;
+        names[i] = name.empty() ? "Player" + std::to_string(i + 1) : name;
+    }
+    return names;
+}
+
+std::array<bool, 4> PlayerEntries(const TGameSettings& settings) {
+    std::array<bool, 4> entries;
+    for (int i = 0; i < 4; ++i) entries[i] = settings.Player[i].Entry;
+    return entries;
+}
+
 }  // namespace
 
 BattleEngine::BattleEngine(const TGameSettings& settings, const QuizSlotArray& slots,
                            IBattleScreen& screen, ISoundPlayer& sound, IRandom& random)
-    : settings_(settings), slots_(slots), screen_(screen), sound_(sound), random_(random) {
+    : settings_(settings), slots_(slots), screen_(screen), sound_(sound), random_(random),
+      round_(PlayerCaptions(settings), PlayerEntries(settings)) {
     for (int i = 0; i < 4; ++i) {
         if (!Entered(i)) screen_.SetVisible(PlayerPanel(i), false);
     }
@@ -99,6 +115,7 @@ void BattleEngine::SetDeadCaption(int i, const std::string& text) {
 void BattleEngine::RoundSetup() {
     Parameter.gamemode = Phase::RoundStart;
     QuizNumber = 0;
+    round_.Clear();
     ClearQuestionDisplay();
     AliveCount = EntryCount;
     for (int i = 0; i < 4; ++i) {
@@ -358,7 +375,21 @@ void BattleEngine::ShowQuestion() {
     for (int i = 0; i < 5; ++i)
         screen_.SetCaption(AnswerLine(i), std::string(kAnswerPrefix[i]) + Cp932ToUtf8(AnswerText[i]));
     Tag = AnswerState::Answering;
+    RecordQuestionOpened();
     Parameter.NextPhase();
+}
+
+void BattleEngine::RecordQuestionOpened() {
+    std::array<std::string, 5> answers;
+    for (int i = 0; i < 5; ++i) answers[i] = Cp932ToUtf8(AnswerText[i]);
+    std::array<QuestionRecord::Outcome, 4> start;
+    for (int i = 0; i < 4; ++i) {
+        start[i] = Player[i].Dead     ? QuestionRecord::Outcome::Down
+                   : Player[i].Locked ? QuestionRecord::Outcome::SatOut
+                                      : QuestionRecord::Outcome::NoAnswer;
+    }
+    // Answering opens with this tick, which began at LastTickTime.
+    round_.QuestionOpened(QuizNumber, Cp932ToUtf8(QuizText), answers, CorrectAnswer, start, LastTickTime);
 }
 
 AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
@@ -371,6 +402,7 @@ AnswerState BattleEngine::JudgeAnswer(uint8_t key) {
     if (player.Locked) return AnswerState::Answering;
     player.Locked = true;
     player.AddAnswer();
+    round_.Answered(p, answer, clock_ ? clock_->Milliseconds() : LastTickTime);
     screen_.SetFontColor(AnswerLine(answer), AnswerColour(p));
     if (answer == CorrectAnswer) {
         ShowCorrectMark();

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "IBattleScreen.h"
+#include "IClock.h"
 #include "IRandom.h"
 #include "ISoundPlayer.h"
+#include "RoundRecord.h"
 #include "TGameSettings.h"
 #include "TQuizSlot.h"
 #include "records/AnswerState.h"
@@ -42,6 +44,12 @@ public:
     void PaintVitality(int player);
     void PaintPending(int player);
     void ShowPlayerStats(int player);
+
+    // The clock an answer's time is read from for the round's record (it
+    // must outlive its use); without one, the start of the last tick.
+    void SetClock(IClock* clock) { clock_ = clock; }
+    // The questions of the current round and everyone's answers.
+    const RoundRecord& Round() const { return round_; }
 
     // True once the battle asked its window to close; no step runs after it.
     bool Closing() const { return closing_; }
@@ -85,6 +93,7 @@ private:
     void CountdownStep();
     void TimeOverStep();
     void ShowCorrectMark();
+    void RecordQuestionOpened();
     bool AnyPendingLoss() const;
     void DecisionStep();
     void DamageStep();
@@ -103,4 +112,6 @@ private:
     std::array<std::string, 4> deadCaption_;
     std::array<bool, kSlotCount> unreadable_{};   // slots left out after a failed read
     bool closing_ = false;
+    IClock* clock_ = nullptr;
+    RoundRecord round_;
 };
