@@ -6,7 +6,9 @@
 #include "BattleConstants.h"
 #include "Fonts.h"
 #include "MainConstants.h"
+#include "PlayerCaption.h"
 #include "QtBattleHost.h"
+#include "QtComLink.h"
 #include "QtPadLink.h"
 #include "TFitLabel.h"
 #include "ui_TForm_Game.h"
@@ -24,6 +26,14 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
     try {
         d_->ui.setupUi(this);
         ApplyLayoutFontSizes(this);
+        // Named and computer players carry their names on the title strips;
+        // the others keep the layout's captions.
+        for (int i = 0; i < 4; ++i) {
+            const TGamePlayerSetting& player = settings.Player[static_cast<std::size_t>(i)];
+            auto* strip = findChild<TFitLabel*>(QStringLiteral("Panel_Game_Player%1_").arg(i + 1));
+            if (strip && (player.Com || !player.Name.empty()))
+                strip->SetText(QString::fromStdString(PlayerCaption(player, i)));
+        }
         setFixedSize(size());
         // The layout's auto-size labels follow their text, as their captions
         // grow at run time ("10連", "100％") and the faces differ from the
@@ -37,6 +47,7 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
 
         d_->host = new QtBattleHost(*this, settings, quizSlots);
         connect(d_->host, &QtBattleHost::closing, this, &TForm_Game::battleClosed);
+        if (QtComLink::Wanted(settings)) new QtComLink(*d_->host, settings);
         if (pads) new QtPadLink(*d_->host, *pads, settings);
 
         create();
