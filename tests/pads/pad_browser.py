@@ -5,7 +5,7 @@ usage: pad_browser.py URL PLAYER ANSWER_TEXT VITALITY_AFTER SHOT_PREFIX
 
 Opens URL, takes PLAYER's seat, waits for the question, presses the button
 showing ANSWER_TEXT, then waits until the pad shows VITALITY_AFTER (the test
-sets it once the press arrived). Then reloads the page, which must come back
+sets it once the press arrived; "-" waits for nothing). Then reloads the page, which must come back
 as the same player without choosing. Screenshots: SHOT_PREFIX-choose.png,
 SHOT_PREFIX-question.png, SHOT_PREFIX-after.png. Exit 0 when all of it happened.
 """
@@ -41,9 +41,12 @@ try:
     driver.save_screenshot(shots + "-question.png")
     button = driver.find_element(By.XPATH, "//span[@class='text'][text()='%s']/.." % answer)
     button.click()
-    wait.until(ec.text_to_be_present_in_element((By.ID, "vitality"), vitality))
+    if vitality != "-":
+        wait.until(ec.text_to_be_present_in_element((By.ID, "vitality"), vitality))
     driver.save_screenshot(shots + "-after.png")
     name = driver.find_element(By.ID, "name").text
+    if vitality == "-":
+        vitality = driver.find_element(By.ID, "vitality").text
     driver.refresh()
     wait.until(lambda d: d.find_element(By.ID, "pad").is_displayed()
                and d.find_element(By.ID, "name").text == name

@@ -12,7 +12,9 @@
 #include "TForm_Game.h"
 #include "TestFiles.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -46,6 +48,7 @@ class TestPadBattle : public QObject {
   void statesFollowTheBattle();
   void nothingSentWhenNothingChanged();
   void padsKeepTheirSeatsAfterTheBattle();
+  void browserAnswersInTheBattle();
 
  private:
   void startBattle(const TGameSettings &settings);
@@ -279,6 +282,37 @@ void TestPadBattle::padsKeepTheirSeatsAfterTheBattle() {
   QVERIFY(!pad->take("question").isEmpty());
   pad->sendText(PadProtocol::press(engine().CorrectAnswer));
   QTRY_COMPARE(int(engine().Player[1].CorrectCount), 1);
+}
+
+// A real browser (headless Chromium through Selenium, at a phone's size)
+// opens the join address, takes Player2's seat and presses the correct
+// answer's button while the battle waits for answers: the rules judge it as
+// Player2's correct answer.
+void TestPadBattle::browserAnswersInTheBattle() {
+  for (const char *tool : {"/usr/bin/chromium", "/usr/bin/chromedriver", "/usr/bin/python3"})
+    if (!QFileInfo::exists(QString::fromLatin1(tool))) QSKIP("chromium, chromium-driver or python3 missing");
+  {
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import selenium"});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0) QSKIP("python3-selenium missing");
+  }
+  startBattle(threePlayers_);
+  QVERIFY(tickToQuestion());
+  const QString correct = QString::fromStdString(Cp932ToUtf8(engine().AnswerText[engine().CorrectAnswer]));
+  QProcess browser;
+  browser.setProcessChannelMode(QProcess::ForwardedChannels);
+  browser.start("/usr/bin/python3", {QStringLiteral(PAD_BROWSER_SCRIPT), server_->joinAddress(QHostAddress::LocalHost),
+                                     "2", correct, "-", QStringLiteral(PAD_SHOTS)});
+  // The clock stands still: the question stays open until the press comes.
+  QTRY_VERIFY_WITH_TIMEOUT(engine().Player[1].AnswerCount == 1, 90000);
+  QCOMPARE(int(engine().Player[1].CorrectCount), 1);
+  QCOMPARE(engine().Parameter.gamemode, Phase::AfterCorrect);
+  for (int other : {0, 2}) QCOMPARE(int(engine().Player[other].AnswerCount), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(browser.state() == QProcess::NotRunning, 60000);
+  QCOMPARE(browser.exitCode(), 0);
+  // The reloaded page came back as Player2 and pressed nothing more.
+  QCOMPARE(int(engine().Player[1].AnswerCount), 1);
+  QVERIFY(server_->isSeatTaken(1));
 }
 
 QTEST_MAIN(TestPadBattle)
