@@ -41,7 +41,7 @@ std::string KeyHelp() {
 
 std::vector<std::vector<std::string>> CsvRows(const RoundRecord& record) {
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> header{"問", "問題", "正解番号", "正解"};
+    std::vector<std::string> header{kNumberColumn, kQuestionColumn, std::string(kRightColumn) + "番号", kRightColumn};
     for (int p = 0; p < 4; ++p) {
         if (!record.Entered(p)) continue;
         for (const char* column : {"：解答番号", "：解答", "：判定", "：秒"}) header.push_back(record.Name(p) + column);

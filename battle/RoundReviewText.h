@@ -9,6 +9,17 @@
 // (UTF-8). Answer lines are numbered 1..5 as on the battle screen.
 namespace RoundReviewText {
 
+// Column heads shared by the window and the file.
+inline constexpr char kNumberColumn[] = "問";
+inline constexpr char kQuestionColumn[] = "問題";
+inline constexpr char kRightColumn[] = "正解";
+
+inline constexpr char kSaveDialogTitle[] = "振り返りをCSVファイルに保存";
+inline constexpr char kSaveDialogFilter[] = "CSVファイル (*.csv)";
+inline constexpr char kSaveFilePrefix[] = "振り返り_";   // then the date and time, ".csv"
+inline constexpr char kSaved[] = "保存しました：";      // then the path
+inline constexpr char kSaveFailed[] = "振り返りを保存できませんでした。";   // then the path and the reason
+
 // "正解", "不正解", "無回答", "休み", "脱落".
 std::string Outcome(QuestionRecord::Outcome outcome);
 // Milliseconds as seconds with three decimals: 1234 -> "1.234".

@@ -1,6 +1,9 @@
 #include "QtBattleHost.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QExposeEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include "BattleConstants.h"
 #include "MainConstants.h"
 #include "QtSoundPlayer.h"
+#include "RoundReviewText.h"
+#include "RoundReviewView.h"
 #include "TPaintBox.h"
 
 namespace {
@@ -31,6 +36,7 @@ QtBattleHost::QtBattleHost(QWidget& window, const TGameSettings& settings, const
     screen_ = std::make_unique<QtBattleScreen>(
         window, [this](const std::string& text) { ShowMessage(text); }, [this] { RequestClose(); });
     engine_ = std::make_unique<BattleEngine>(settings, quizSlots, *screen_, *sound_, random_);
+    engine_->SetClock(clock_);
 
     timer_.setSingleShot(true);
     // A coarse timer may fire early; the pacing needs every wake at or after
@@ -151,8 +157,20 @@ void QtBattleHost::OnTickTimer() {
 }
 
 void QtBattleHost::KeyPressed(QKeyEvent* event) {
+    // While the round's review is open, every key is its own: escape closes
+    // the review and not the battle; held arrows scroll on. Its save dialog
+    // and error box run inside, so the window's closing waits as for a call
+    // into the rules.
+    if (review_ && !closed_) {
+        Guarded([&] { review_->KeyPressed(event); });
+        return;
+    }
     // One press, one answer: a held key repeats nothing.
     if (event->isAutoRepeat() || closed_) return;
+    if (engine_->Tag == AnswerState::RestartWait && RoundReviewView::IsOpenKey(event)) {
+        OpenReview();
+        return;
+    }
     std::vector<uint8_t> keys;
     switch (event->key()) {
     case Qt::Key_Escape: keys.push_back(kKeyEscape); break;
@@ -169,6 +187,37 @@ void QtBattleHost::KeyPressed(QKeyEvent* event) {
         Guarded([&] { engine_->FormKeyPress(key); });
         emit stepped();
     }
+}
+
+RoundReviewView* QtBattleHost::Review() const { return review_.data(); }
+
+void QtBattleHost::OpenReview() {
+    review_ = new RoundReviewView(
+        window_, engine_->Round(), [this] { return ChooseReviewFile(); }, [this](const QString& text) { ShowError(text); });
+    // Back to the result: keys go to the rules again at once.
+    connect(review_, &RoundReviewView::closed, this, [this] { review_ = nullptr; });
+}
+
+QString QtBattleHost::ChooseReviewFile() {
+    // Like a message box: no tick runs while the dialog's loop does.
+    timer_.stop();
+    QString path;
+    if (reviewFileChooser_) {
+        path = reviewFileChooser_();
+    } else {
+        using namespace RoundReviewText;
+        QFileDialog dialog(&window_, QString::fromUtf8(kSaveDialogTitle), QDir::homePath(),
+                           QString::fromUtf8(kSaveDialogFilter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm"));
+        dialog.selectFile(QString::fromUtf8(kSaveFilePrefix) + stamp + QStringLiteral(".csv"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path = dialog.selectedFiles().constFirst();
+    }
+    ResumeTicks();
+    return path;
 }
 
 void QtBattleHost::PressAnswer(int player, int line) {

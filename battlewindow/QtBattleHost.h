@@ -1,6 +1,7 @@
 #pragma once
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -15,6 +16,7 @@
 class QLabel;
 class QWidget;
 class QtSoundPlayer;
+class RoundReviewView;
 
 // Runs one battle in its window: owns the sound player's use, the clock, the
 // generator, the screen and the rules, wakes for each tick, and turns the
@@ -47,8 +49,17 @@ public:
     // For measurements and tests: a clock to read instead of the system's
     // (nullptr goes back to it; it must outlive its use), and a function told
     // the start reading of each tick just before the tick runs.
-    void SetClock(IClock* clock) { clock_ = clock ? clock : &systemClock_; }
+    void SetClock(IClock* clock) {
+        clock_ = clock ? clock : &systemClock_;
+        engine_->SetClock(clock_);
+    }
     void SetTickObserver(std::function<void(uint32_t start)> observer) { tickObserver_ = std::move(observer); }
+
+    // The review of the finished round while it is open (R in the result),
+    // else null. For tests: what answers its save dialog instead of the
+    // player (a path, or empty to cancel); ticks are stopped around it.
+    RoundReviewView* Review() const;
+    void SetReviewFileChooser(std::function<QString()> chooser) { reviewFileChooser_ = std::move(chooser); }
 
 public slots:
     // The tick timer's handler.
@@ -80,6 +91,8 @@ private:
     void BeginClosing();
     void RepaintBars();
     void ShowSoundProblem(const QString& problem);
+    void OpenReview();
+    QString ChooseReviewFile();
 
     QWidget& window_;
     QtSoundPlayer* sound_ = nullptr;   // a child of the window
@@ -92,6 +105,8 @@ private:
     QLabel& soundProblemLine() const;
     bool problemShown_ = false;
     std::function<void(uint32_t)> tickObserver_;
+    QPointer<RoundReviewView> review_;
+    std::function<QString()> reviewFileChooser_;
 
     int callDepth_ = 0;          // calls into the rules under way (message boxes nest them)
     bool closePending_ = false;  // the rules asked to close while a call was under way
