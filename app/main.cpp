@@ -7,13 +7,37 @@
 #include "CheckCommand.h"
 #include "Fonts.h"
 #include "FromCsvCommand.h"
+#include "FullScreenSwitch.h"
 #include "QtJapanese.h"
 #include "TApplication.h"
 #include "TForm_Main.h"
 
+namespace {
+
+// Options of the game's windows, as opposed to the commands that start with
+// "--" too.
+struct WindowOptions {
+    bool FullScreen = false;
+};
+
+// Takes the window options from the front of the arguments; false when the
+// first argument is none of them.
+bool ParseWindowOption(const std::string& arg, WindowOptions& options) {
+    if (arg == "--fullscreen") {
+        options.FullScreen = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    WindowOptions windowOptions;
+    int first = 1;
+    while (first < argc && ParseWindowOption(argv[first], windowOptions)) ++first;
     // Command-line use (--check, --from-csv, --help, --version) needs no display.
-    if (argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
+    if (first == 1 && argc > 1 && std::string(argv[1]).rfind("--", 0) == 0) {
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args[0] == "--from-csv") return RunFromCsvCommand(args, std::cout, std::cerr);
         return RunCheckCommand(args, std::cout, std::cerr);
@@ -31,7 +55,8 @@ int main(int argc, char** argv) {
 
     try {
         TForm_Main mainWindow;
-        mainWindow.show();
+        if (windowOptions.FullScreen) mainWindow.SetFullScreenChosen(true);
+        FullScreenSwitch::ShowAsChosen(&mainWindow);
         app.exec();
     } catch (const std::exception& e) {
         TApplication::ShowError(QString::fromUtf8(e.what()));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "LayoutScaler.h"
 #include "TFitLabel.h"
 #include "TPaintBox.h"
 
@@ -116,14 +117,24 @@ void QtBattleScreen::SetFontColor(Control control, Colour colour) {
 }
 
 void QtBattleScreen::SetFontPointSize(Control control, int points) {
+    // Sizes and places are the layout's; a scaled window shows them scaled.
     QWidget& w = Widget(control);
+    LayoutScaler* scaler = LayoutScaler::Of(&w);
     QFont f = w.font();
+    if (scaler && scaler->scale() != 1.0) f = scaler->LayoutFont(&w);
     f.setPixelSize(PixelsFromPoints(points));
-    w.setFont(f);
+    if (scaler) scaler->SetLayoutFont(&w, f);
+    else w.setFont(f);
 }
 
 void QtBattleScreen::SetTop(Control control, int top) {
     QWidget& w = Widget(control);
+    if (LayoutScaler* scaler = LayoutScaler::Of(&w)) {
+        QRect r = scaler->LayoutGeometry(&w);
+        r.moveTop(top);
+        scaler->SetLayoutGeometry(&w, r);
+        return;
+    }
     w.move(w.x(), top);
 }
 

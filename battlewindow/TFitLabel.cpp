@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FitScale.h"
+#include "LayoutScaler.h"
+
 namespace {
 
 // Each refinement of the scale shrinks it by at least this much, so fitting
@@ -155,8 +158,20 @@ TFitLabel::Placement TFitLabel::Fit() const {
 
 void TFitLabel::Regrow() {
     if (!Grows()) return;
+    // Under a layout scaler the width is worked out in pixels at the current
+    // scale and kept as a layout width, so that a later scale starts from it;
+    // after each change of scale the width is worked out again, once every
+    // control has its new place.
+    LayoutScaler* scaler = LayoutScaler::Of(this);
+    if (scaler && scaler != scaler_) {
+        if (scaler_) disconnect(scaler_, nullptr, this, nullptr);
+        scaler_ = scaler;
+        connect(scaler, &LayoutScaler::scaleChanged, this, &TFitLabel::Regrow);
+    }
+    const double scale = scaler ? scaler->scale() : 1.0;
+    const int minimum = ScaledEdge(scale, layoutWidth_);
     const QRect ink = InkOf(Placement{});
-    int needed = layoutWidth_;
+    int needed = minimum;
     if (!ink.isNull()) {
         const QRect area = contentsRect();
         const int rightFrame = width() - 1 - area.right();
@@ -164,9 +179,34 @@ void TFitLabel::Regrow() {
         needed = std::max(needed, ink.right() + 1 + leftOverhang + rightFrame);
     }
     // No wider than the parent shows; text still too wide is then condensed.
-    if (const QWidget* parent = parentWidget())
-        needed = std::min(needed, std::max(layoutWidth_, parent->contentsRect().right() + 1 - x()));
-    if (needed != width()) resize(needed, height());
+    bool clipped = false;
+    if (const QWidget* parent = parentWidget()) {
+        const int room = std::max(minimum, parent->contentsRect().right() + 1 - x());
+        clipped = needed > room;
+        needed = std::min(needed, room);
+    }
+    if (!scaler) {
+        if (needed != width()) resize(needed, height());
+        return;
+    }
+    QRect layout = scaler->LayoutGeometry(this);
+    int layoutWidth = needed;
+    if (scale != 1.0) {
+        // The fewest layout pixels that cover `needed` at this scale; within
+        // the parent's room, the most that stay inside it.
+        const auto scaledWidth = [&](int w) {
+            return ScaledEdge(scale, layout.x() + w) - ScaledEdge(scale, layout.x());
+        };
+        layoutWidth = std::max(layoutWidth_, static_cast<int>(std::ceil(needed / scale)));
+        while (layoutWidth > layoutWidth_ && scaledWidth(layoutWidth - 1) >= needed) --layoutWidth;
+        while (scaledWidth(layoutWidth) < needed) ++layoutWidth;
+        if (clipped)
+            while (layoutWidth > layoutWidth_ && scaledWidth(layoutWidth) > needed) --layoutWidth;
+    }
+    if (layoutWidth != layout.width()) {
+        layout.setWidth(layoutWidth);
+        scaler->SetLayoutGeometry(this, layout);
+    }
 }
 
 void TFitLabel::paintEvent(QPaintEvent* event) {

@@ -2,10 +2,12 @@
 #include <QFont>
 #include <QLabel>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
 
+class LayoutScaler;
 class QPainter;
 class QPalette;
 
@@ -16,7 +18,8 @@ class QPalette;
 // alike, and when it is then still too wide it is condensed across only.
 // A growing label (the layout's auto-size labels) first widens to the right
 // until its text fits at full size, and is never narrower than its layout
-// width; it is meant for left-aligned labels.
+// width; it is meant for left-aligned labels. Under a layout scaler its font
+// and size follow the scale and it grows by the same rules at every scale.
 class TFitLabel : public QLabel {
     Q_OBJECT
 public:
@@ -64,6 +67,7 @@ private:
     void Regrow();
 
     int layoutWidth_ = 0;   // 0: the width stays as the layout made it
+    QPointer<LayoutScaler> scaler_;   // the scaler whose changes of scale regrow it
     mutable bool cached_ = false;
     mutable FitKey cacheKey_;
     mutable Placement cache_;

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "BattleConstants.h"
+#include "FullScreenSwitch.h"
 #include "Fonts.h"
 #include "MainConstants.h"
 #include "PlayerCaption.h"
@@ -11,6 +12,7 @@
 #include "QtComLink.h"
 #include "QtPadLink.h"
 #include "TFitLabel.h"
+#include "WindowFit.h"
 #include "ui_TForm_Game.h"
 
 struct TForm_Game::Impl {
@@ -20,8 +22,7 @@ struct TForm_Game::Impl {
 
 TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizSlots, QWidget* parent,
                        PadServer* pads)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       d_(new Impl) {
     try {
         d_->ui.setupUi(this);
@@ -34,12 +35,19 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
             if (strip && (player.Com || !player.Name.empty()))
                 strip->SetText(QString::fromStdString(PlayerCaption(player, i)));
         }
-        setFixedSize(size());
         // The layout's auto-size labels follow their text, as their captions
         // grow at run time ("10連", "100％") and the faces differ from the
         // ones the layout was measured with.
         for (TFitLabel* label : findChildren<TFitLabel*>())
             if (label->property(BattleConstants::kAutoSizeProperty).toBool()) label->GrowFromLayoutWidth();
+        // The window may grow and go full screen: the layout scales to fit,
+        // centred on black; the pictures follow at the screen's resolution.
+        auto* fit = new WindowFit(this, Qt::black);
+        fit->AddPicture(d_->ui.Image_Bg, QStringLiteral(":/pictures/bg.png"));
+        fit->AddPicture(d_->ui.Image_Correct, QStringLiteral(":/pictures/correct.png"));
+        for (QLabel* mark : {d_->ui.Image_Incorrect1, d_->ui.Image_Incorrect2, d_->ui.Image_Incorrect3,
+                             d_->ui.Image_Incorrect4, d_->ui.Image_Incorrect5})
+            fit->AddPicture(mark, QStringLiteral(":/pictures/incorrect.png"));
         setAttribute(Qt::WA_DeleteOnClose);
         // Keys belong to the window alone: no control may take the focus.
         setFocusPolicy(Qt::StrongFocus);
@@ -55,7 +63,7 @@ TForm_Game::TForm_Game(const TGameSettings& settings, const QuizSlotArray& quizS
             const QRect area = s->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
-        show();
+        FullScreenSwitch::ShowAsChosen(this);
         activateWindow();
         setFocus(Qt::ActiveWindowFocusReason);
         d_->host->Start();

@@ -131,13 +131,16 @@ void LayoutScaler::ApplyFont(const Record &record) const
     widget->setFont(scale_ == 1.0 || !ownSize ? record.Font : ScaledFont(record.Font));
 }
 
-void LayoutScaler::ApplyGeometries() const
+void LayoutScaler::ApplyGeometries(int only) const
 {
+    std::vector<bool> touched(records_.size(), only < 0);
     // Per record: its top left at scale 1 and scaled, both in its anchor's
     // coordinates (the container's for an anchor of -1, offset included).
     std::vector<QPoint> layoutOrigin(records_.size()), scaledOrigin(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const Record &record = records_[i];
+        if (only >= 0)
+            touched[i] = int(i) == only || (record.Parent >= 0 && touched[record.Parent]);
         if (!record.Placed)
             continue;
         const bool parentIsAnchor = record.Parent == record.Anchor;
@@ -153,7 +156,7 @@ void LayoutScaler::ApplyGeometries() const
         scaledOrigin[i] = QPoint(left, top);
 
         QWidget *widget = record.Widget;
-        if (!widget)
+        if (!widget || !touched[i])
             continue;
         const QSize size(right - left, bottom - top);
         if (scale_ == 1.0) {
@@ -199,13 +202,31 @@ void LayoutScaler::SetLayoutGeometry(QWidget *widget, const QRect &rect)
         return;
     }
     records_[index].LayoutRect = rect;
-    ApplyGeometries();
+    ApplyGeometries(index);
 }
 
 QRect LayoutScaler::LayoutGeometry(const QWidget *widget) const
 {
     const int index = IndexOf(widget);
     return index < 0 || !records_[index].Placed ? widget->geometry() : records_[index].LayoutRect;
+}
+
+void LayoutScaler::SetLayoutFont(QWidget *widget, const QFont &font)
+{
+    const int index = IndexOf(widget);
+    if (index < 0) {
+        widget->setFont(font);
+        return;
+    }
+    records_[index].OwnFont = true;
+    records_[index].Font = font;
+    ApplyFont(records_[index]);
+}
+
+QFont LayoutScaler::LayoutFont(const QWidget *widget) const
+{
+    const int index = IndexOf(widget);
+    return index < 0 || !records_[index].OwnFont ? widget->font() : records_[index].Font;
 }
 
 LayoutScaler *LayoutScaler::Of(const QWidget *widget)

@@ -63,6 +63,13 @@ public:
     void SetLayoutGeometry(QWidget *widget, const QRect &rect);
     // The widget's place at scale 1; its geometry now when not placed here.
     QRect LayoutGeometry(const QWidget *widget) const;
+    // Gives a widget of the layout a new font at scale 1 and shows it at the
+    // current scale; later scales keep it. A widget the scaler does not know
+    // is just given the font.
+    void SetLayoutFont(QWidget *widget, const QFont &font);
+    // The widget's font at scale 1; its font now when the scaler does not
+    // know it.
+    QFont LayoutFont(const QWidget *widget) const;
 
     // The scaler of the nearest container at or above the widget, or null.
     static LayoutScaler *Of(const QWidget *widget);
@@ -86,7 +93,10 @@ private:
     };
 
     void RecordChildren(const QWidget *parent, int parentRecord, int anchor);
-    void ApplyGeometries() const;
+    // Places the records; with `only` >= 0, sets only that record and those
+    // under it (the places of all are still worked out, as edges depend on
+    // ancestors).
+    void ApplyGeometries(int only = -1) const;
     void ApplyFont(const Record &record) const;
     QFont ScaledFont(const QFont &font) const;
     int IndexOf(const QWidget *widget) const;

@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n
   qt6-websockets-dev qt6-httpserver-dev libqrencode-dev
   chromium chromium-driver python3-selenium
+  xvfb openbox
 )
 missing=()
 for p in "${packages[@]}"; do

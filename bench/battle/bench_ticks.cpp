@@ -1,11 +1,15 @@
-// Runs the real battle window offscreen on its real timer and prints how far
-// apart its ticks start and how much CPU the battle takes.
+// Runs the real battle window on its real timer, first as a window of the
+// layout's size and then full screen, and prints for each run how far apart
+// its ticks start and how much CPU the battle takes. Without a display it runs
+// offscreen; bench_ticks.sh runs it on a 1920 x 1080 Xvfb with a window
+// manager (full screen is the window manager's job on X11).
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "Cp932.h"
+#include "FullScreenSwitch.h"
 #include "QuizSlots.h"
 #include "QtBattleHost.h"
 #include "TForm_Game.h"
@@ -40,10 +45,61 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+struct Run {
+    QSize window, screen;
+    double seconds = 0, cpu = 0;
+    std::vector<double> spacing;
+};
+
+// One battle of kTicks ticks; in full screen the ticks are counted from the
+// moment the window manager has made the window fill the screen.
+Run RunBattle(QApplication& app, const TGameSettings& settings, const QuizSlots& questions, bool fullScreen) {
+    bool chosen = fullScreen;
+    QObject owner;
+    FullScreenSwitch fullScreenSwitch([&] { return chosen; }, [&](bool on) { chosen = on; }, &owner);
+    QPointer<TForm_Game> window = new TForm_Game(settings, questions.Slots);
+    QtBattleHost* host = window->findChild<QtBattleHost*>();
+    QElapsedTimer wall;
+    wall.start();
+    std::vector<qint64> starts;
+    starts.reserve(kTicks + 1);
+    double cpuAtFirst = 0;
+    host->SetTickObserver([&](uint32_t) {
+        if (fullScreen && window->size() != window->screen()->geometry().size()) return;
+        if (starts.empty()) cpuAtFirst = CpuSeconds();
+        starts.push_back(wall.nsecsElapsed());
+        if (starts.size() == kTicks + 1) QTimer::singleShot(0, &app, &QApplication::quit);
+    });
+    app.exec();
+    Run run;
+    run.cpu = CpuSeconds() - cpuAtFirst;
+    run.seconds = static_cast<double>(starts.back() - starts.front()) / 1e9;
+    run.window = window->size();
+    run.screen = window->screen()->geometry().size();
+    if (window) delete window.data();
+    for (size_t i = 1; i < starts.size(); ++i)
+        run.spacing.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
+    return run;
+}
+
+void Print(const char* name, const Run& run) {
+    const auto& v = run.spacing;
+    std::printf("%s: window %dx%d on a %dx%d screen\n", name, run.window.width(), run.window.height(),
+                run.screen.width(), run.screen.height());
+    std::printf("  ticks           %zu over %.1f s\n", v.size(), run.seconds);
+    std::printf("  spacing min     %.3f ms (target >= 51)\n", *std::min_element(v.begin(), v.end()));
+    std::printf("  spacing median  %.3f ms (target <= 51.5)\n", Percentile(v, 0.5));
+    std::printf("  spacing p90     %.3f ms\n", Percentile(v, 0.90));
+    std::printf("  spacing p99     %.3f ms (target <= 53)\n", Percentile(v, 0.99));
+    std::printf("  spacing max     %.3f ms\n", *std::max_element(v.begin(), v.end()));
+    std::printf("  cpu             %.2f %% of one core (target <= 3 %%)\n", 100 * run.cpu / run.seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(assets);
 
@@ -67,31 +123,10 @@ int main(int argc, char** argv) {
     TGameSettings settings;
     settings.AnswerTime = 20;   // one long countdown: the window redraws its timer bars at every tick
 
-    QPointer<TForm_Game> window = new TForm_Game(settings, questions.Slots);
-    QtBattleHost* host = window->findChild<QtBattleHost*>();
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<qint64> starts;
-    starts.reserve(kTicks + 1);
-    double cpuAtFirst = 0;
-    host->SetTickObserver([&](uint32_t) {
-        if (starts.empty()) cpuAtFirst = CpuSeconds();
-        starts.push_back(wall.nsecsElapsed());
-        if (starts.size() == kTicks + 1) QTimer::singleShot(0, &app, &QApplication::quit);
-    });
-    app.exec();
-    const double cpu = CpuSeconds() - cpuAtFirst;
-    const double seconds = static_cast<double>(starts.back() - starts.front()) / 1e9;
-    if (window) delete window.data();
-
-    std::vector<double> spacing;
-    for (size_t i = 1; i < starts.size(); ++i) spacing.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
-    std::printf("ticks           %zu over %.1f s\n", spacing.size(), seconds);
-    std::printf("spacing min     %.3f ms (target >= 51)\n", *std::min_element(spacing.begin(), spacing.end()));
-    std::printf("spacing median  %.3f ms (target <= 51.5)\n", Percentile(spacing, 0.5));
-    std::printf("spacing p90     %.3f ms\n", Percentile(spacing, 0.90));
-    std::printf("spacing p99     %.3f ms (target <= 53)\n", Percentile(spacing, 0.99));
-    std::printf("spacing max     %.3f ms\n", *std::max_element(spacing.begin(), spacing.end()));
-    std::printf("cpu             %.4f s per wall second (target <= 0.02)\n", cpu / seconds);
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    const Run window = RunBattle(app, settings, questions, false);
+    const Run fullScreen = RunBattle(app, settings, questions, true);
+    Print("window", window);
+    Print("full screen", fullScreen);
     return 0;
 }

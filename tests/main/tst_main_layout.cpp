@@ -224,8 +224,8 @@ void TestMainLayout::windowFrame() {
     QCOMPARE(window.objectName(), QStringLiteral("Form_Main"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Drubo for Win"));
     QCOMPARE(window.size(), QSize(632, 293));
-    QCOMPARE(window.minimumSize(), QSize(632, 293));
-    QCOMPARE(window.maximumSize(), QSize(632, 293));
+    // It opens at the layout's size and may grow (full screen, a player's resize).
+    QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     const Qt::WindowFlags flags = window.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));

@@ -391,7 +391,8 @@ void TestBattleWindow::cursorsAndFocus() {
     QCOMPARE(b.window->objectName(), QStringLiteral("Form_Game"));
     QCOMPARE(b.window->windowTitle(), QStringLiteral("Drubo for Win"));
     QCOMPARE(b.window->size(), QSize(632, 373));
-    QCOMPARE(b.window->minimumSize(), b.window->maximumSize());
+    // It opens at the layout's size and may grow (full screen, a player's resize).
+    QCOMPARE(b.window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(!(b.window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(b.window->font().pixelSize(), 16);
     QCOMPARE(b.window->cursor().shape(), Qt::BlankCursor);
