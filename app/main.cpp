@@ -1,10 +1,14 @@
+#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QStandardPaths>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "CheckCommand.h"
+#include "DataFolder.h"
 #include "Fonts.h"
 #include "FromCsvCommand.h"
 #include "FullScreenSwitch.h"
@@ -54,7 +58,14 @@ int main(int argc, char** argv) {
     InstallQtJapaneseTranslation();
 
     try {
-        TForm_Main mainWindow;
+        // The slot list, the settings and the players' own cue files live in
+        // the data folder; the game works in it, as a portable copy always did.
+        const std::string dataFolder =
+            OpenGameDataFolder(QFile::encodeName(QDir::currentPath()).toStdString(),
+                               QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                   .toStdString());
+        QDir::setCurrent(QFile::decodeName(dataFolder.c_str()));
+        TForm_Main mainWindow(dataFolder, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
         if (windowOptions.FullScreen) mainWindow.SetFullScreenChosen(true);
         FullScreenSwitch::ShowAsChosen(&mainWindow);
         app.exec();

@@ -11,11 +11,18 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabBar>
+#include <filesystem>
 #include <stdexcept>
 
+#include "BundledSamples.h"
+#include "DataFolder.h"
 #include "Fonts.h"
 #include "FullScreenSwitch.h"
 #include "MainConstants.h"
+#include "PlayerSeatPanel.h"
+#include "SettingsConstants.h"
+#include "SettingsFile.h"
+#include "StoredGameSettings.h"
 #include "TForm_Game.h"
 #include "TForm_Title.h"
 #include "QuizFileDialog.h"
@@ -50,7 +57,10 @@ void CentreOnScreen(QWidget* w) {
 
 }  // namespace
 
-TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Main>()) {
+TForm_Main::TForm_Main(QWidget* parent) : TForm_Main(std::string(), std::string(), parent) {}
+
+TForm_Main::TForm_Main(const std::string& dataFolder, const std::string& programDir, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm_Main>()), dataFolder_(dataFolder) {
     ui_->setupUi(this);
     ApplyLayoutFontSizes(this);
     // Labels show their text as it is: a "<" or "&lt;" is never markup.
@@ -93,8 +103,9 @@ TForm_Main::TForm_Main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     // Order of creation: layout, control table, slot list, settings defaults.
     FillControlTable();
     ConnectControls();
-    ShowSlotChange(slots_.LoadSlotList());
-    settings_.SetDefaults();
+    seats_ = new PlayerSeatPanel({PlayerEntryButton(0), PlayerEntryButton(1), PlayerEntryButton(2), PlayerEntryButton(3)},
+                                 [this]() -> TGameSettings& { return settings_; }, this);
+    OpenDataFolder(programDir);
 
     // The window may be resized and go full screen (F11 here and in the
     // battle): the layout scales to fit, centred on the window's face.
@@ -297,6 +308,7 @@ void TForm_Main::Button_Menu0Click() {
         Message(MessageKind::Information, U(kNoPlayers));
         return;
     }
+    SaveSettings();
     hide();
     QWidget* battle = nullptr;
     try {
@@ -361,8 +373,57 @@ void TForm_Main::closeEvent(QCloseEvent* e) {
 }
 
 void TForm_Main::FormClose() {
-    const SlotListSaveResult result = slots_.SaveSlotList();
+    const SlotListSaveResult result = slots_.SaveSlotList(SlotListPath());
     if (!result.Ok) Message(MessageKind::Error, QString::fromStdString(result.ErrorJa));
+    SaveSettings();
+}
+
+// ---- the data folder and the remembered settings
+
+std::string TForm_Main::SlotListPath() const {
+    if (dataFolder_.empty()) return kSlotListFileName;
+    return (std::filesystem::path(dataFolder_) / kSlotListFileName).string();
+}
+
+void TForm_Main::OpenDataFolder(const std::string& programDir) {
+    const bool firstRun = !dataFolder_.empty() && !HoldsSlotList(dataFolder_);
+    ShowSlotChange(slots_.LoadSlotList(SlotListPath()));
+    settings_.SetDefaults();
+    if (dataFolder_.empty()) return;
+    // A freshly installed game starts a battle at once.
+    if (firstRun && !programDir.empty())
+        if (const auto samples = FindBundledSamples(programDir))
+            ShowSlotChange(PutSamplesInSlots(slots_, SampleFiles(*samples)));
+    settingsFile_ = std::make_unique<SettingsFile>((std::filesystem::path(dataFolder_) / kSettingsFileName).string());
+    ApplyStoredSettings(settingsFile_->Load());
+}
+
+// Each setting goes through its control, so the twin controls of the
+// outline and the settings pages show it as a click would have.
+void TForm_Main::ApplyStoredSettings(const StoredSettings& stored) {
+    const TGameSettings wanted = ToGameSettings(stored);
+    for (int i = 0; i < kPlayerCount; ++i) {
+        const TGamePlayerSetting& p = wanted.Player[static_cast<std::size_t>(i)];
+        if (settings_.Player[static_cast<std::size_t>(i)].Entry != p.Entry) TogglePlayerEntry(i);
+        PlayerLevelBar(i)->setValue(p.Level);
+        TGamePlayerSetting& mine = settings_.Player[static_cast<std::size_t>(i)];
+        mine.Com = p.Com;
+        mine.Strength = p.Strength;
+        mine.Name = p.Name;
+    }
+    seats_->ShowSettings();
+    ui_->TrackBar_Rule1->setValue(wanted.AnswerTime);
+    const bool flags[2][2] = {{wanted.WrongDamage, wanted.WrongSkip}, {wanted.TimeoutDamage, wanted.TimeoutSkip}};
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 2; ++p) RuleBox(s, p)->setChecked(flags[s][p]);
+    ui_->CheckBox_ShowAnswer->setChecked(wanted.ShowAnswer);
+    SetFullScreenChosen(stored.FullScreen);
+}
+
+void TForm_Main::SaveSettings() {
+    if (!settingsFile_) return;
+    const SettingsFile::SaveOutcome outcome = settingsFile_->Save(ToStoredSettings(settings_, fullScreenChosen_));
+    if (!outcome.ReportJa.empty()) Message(MessageKind::Error, QString::fromStdString(outcome.ReportJa));
 }
 
 // ---- about window; the mark lives in BitBtn_Title's "Tag" property.

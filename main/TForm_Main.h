@@ -5,11 +5,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "MainConstants.h"
 #include "QuizSlots.h"
 #include "TGameSettings.h"
 
+class PlayerSeatPanel;
+class SettingsFile;
+struct StoredSettings;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -37,7 +41,12 @@ public:
     // std::exception; the window must have a battleClosed() signal.
     using BattleFactory = std::function<QWidget*(const TGameSettings&, const QuizSlotArray&)>;
 
+    // Keeps the slot list in the working directory and remembers no settings.
     explicit TForm_Main(QWidget* parent = nullptr);
+    // Keeps the slot list and the remembered settings in dataFolder (a
+    // file-system path). On a first run there (no slot list yet) the sample
+    // files that come with the program in programDir go into the first slots.
+    TForm_Main(const std::string& dataFolder, const std::string& programDir, QWidget* parent = nullptr);
     ~TForm_Main() override;
 
     const TGameSettings& Settings() const { return settings_; }
@@ -47,6 +56,10 @@ public:
     bool FullScreenChosen() const { return fullScreenChosen_; }
     void SetFullScreenChosen(bool on) { fullScreenChosen_ = on; }
     const QuizSlots& Slots() const { return slots_; }
+    PlayerSeatPanel& Seats() const { return *seats_; }
+    // Writes the remembered settings (a battle starts, the program closes);
+    // the first failure is told to the player. Nothing without a data folder.
+    void SaveSettings();
 
     // Seams for tests; the defaults talk to the player and make a real battle.
     void SetMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
@@ -95,6 +108,9 @@ private:
     void ConnectControls();
     void FormActivate();
     void FormClose();
+    void OpenDataFolder(const std::string& programDir);
+    void ApplyStoredSettings(const StoredSettings& stored);
+    std::string SlotListPath() const;
     void UpDownLevelClick(int i);
     void TrackBarLevelChange(int i);
     void UpDown_Outline_GameTimerClick();
@@ -119,4 +135,7 @@ private:
     MessageSink messageSink_;
     FileChooser fileChooser_;
     BattleFactory battleFactory_;
+    std::string dataFolder_;                       // empty: the working directory, no settings file
+    std::unique_ptr<SettingsFile> settingsFile_;   // null without a data folder
+    PlayerSeatPanel* seats_ = nullptr;             // the player page's names and computer players
 };

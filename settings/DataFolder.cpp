@@ -23,6 +23,14 @@ bool HoldsSlotList(const std::string& folder) {
     return fs::is_regular_file(fs::path(folder) / kSlotListFileName, ec);
 }
 
+std::string OpenGameDataFolder(const std::string& workingDir, const std::string& genericDataLocation) {
+    const std::string folder =
+        ChooseDataFolder(HoldsSlotList(workingDir), workingDir, StandardDataFolder(genericDataLocation));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
 std::vector<std::string> SampleFiles(const std::string& samplesFolder) {
     std::vector<std::string> files;
     std::error_code ec;

@@ -19,6 +19,12 @@ std::string ChooseDataFolder(bool workingDirHoldsSlotList, const std::string& wo
 // Whether folder holds a slot list file (a regular file, or a link to one).
 bool HoldsSlotList(const std::string& folder);
 
+// The folder the game keeps its files in, as the program chooses it at
+// start: ChooseDataFolder for this working directory and the standard
+// generic data location. The folder is made when it does not exist yet
+// (failing that, saving there tells the player later).
+std::string OpenGameDataFolder(const std::string& workingDir, const std::string& genericDataLocation);
+
 // The folder of the sample question files that come with the program, found
 // from the folder the program lies in: the build tree's assets/samples, else
 // an installation's ../share/drubo/samples. Empty when neither holds a

@@ -20,3 +20,5 @@ inline constexpr const char kDataFolderName[] = "drubo-for-win";
 inline constexpr const char kBuildTreeSamples[] = "assets/samples";
 inline constexpr const char kInstalledSamples[] = "../share/drubo/samples";
 inline constexpr const char kSampleExtension[] = ".txt";
+// On a first run the samples go into slots 0 .. kFirstRunSampleSlots - 1.
+inline constexpr std::size_t kFirstRunSampleSlots = 3;
