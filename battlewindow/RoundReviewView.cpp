@@ -51,6 +51,7 @@ RoundReviewView::RoundReviewView(QWidget& window, const RoundRecord& record, Fil
     // A path is shown as it is, never read as markup.
     help_->setTextFormat(Qt::PlainText);
     status_->setTextFormat(Qt::PlainText);
+    status_->hide();   // until something was saved
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("RoundReview_Table"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,11 +186,13 @@ bool RoundReviewView::Save() {
     const AtomicWriteResult result = WriteFileAtomically(QFile::encodeName(path).toStdString(), data);
     if (!result.Ok) {
         status_->clear();
+        status_->hide();
         if (showError_)
             showError_(QString::fromUtf8(RoundReviewText::kSaveFailed) + QLatin1Char('\n') + path +
                        QLatin1Char('\n') + Q(SaveErrorJa(result.Errno)));
         return false;
     }
     status_->setText(QString::fromUtf8(RoundReviewText::kSaved) + path);
+    status_->show();
     return true;
 }

@@ -151,6 +151,7 @@ private slots:
         QVERIFY(review->isVisible());
         QCOMPARE(review->geometry(), b.window->rect());
         QVERIFY(review->StatusLine()->text().isEmpty());
+        QVERIFY(!review->StatusLine()->isVisible());
         auto* help = review->findChild<QLabel*>(QStringLiteral("RoundReview_Help"));
         QCOMPARE(help->text(), QString::fromStdString(RoundReviewText::KeyHelp()));
 
@@ -242,6 +243,7 @@ private slots:
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF問,問題,正解番号,正解,Player1：解答番号,Player1：解答,"));
         QCOMPARE(bytes.count("\r\n"), kQuestions + 1);
         QCOMPARE(b.host->Review()->StatusLine()->text(), QStringLiteral("保存しました：") + path);
+        QVERIFY(b.host->Review()->StatusLine()->isVisible());
 
         // Cancelled: nothing written, nothing said.
         b.host->SetReviewFileChooser([&] { return QString(); });
