@@ -43,6 +43,8 @@ void PlayerSeatPanel::MakeSeat(int i, QPushButton* entryButton) {
     seat.open->setText(U(kOpenButtonText));
     seat.open->setToolTip(U(kOpenButtonTip));
     seat.open->setGeometry(g.right() + 2, g.top(), kOpenButtonWidth, g.height());
+    // Out of the tab chain, which stays the layout's own.
+    seat.open->setFocusPolicy(Qt::NoFocus);
     seat.open->show();
     connect(seat.open, &QToolButton::clicked, this, [this, i] { OpenPanel(i); });
 
@@ -50,14 +52,17 @@ void PlayerSeatPanel::MakeSeat(int i, QPushButton* entryButton) {
     seat.panel->setObjectName(QStringLiteral("Panel_Player%1Seat").arg(i + 1));
     seat.panel->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(seat.panel);
-    auto* title = new QLabel(QStringLiteral("Player%1").arg(i + 1), seat.panel);
-    title->setTextFormat(Qt::PlainText);
-    form->addRow(title);
+    auto label = [&seat](const QString& text) {
+        auto* l = new QLabel(text, seat.panel);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    form->addRow(label(QStringLiteral("Player%1").arg(i + 1)));
     seat.name = new QLineEdit(seat.panel);
     seat.name->setObjectName(QStringLiteral("Edit_Player%1Name").arg(i + 1));
     seat.name->setPlaceholderText(U(kNamePlaceholder));
     seat.name->setValidator(new PlayerNameValidator(seat.name));
-    form->addRow(U(kNameLabel), seat.name);
+    form->addRow(label(U(kNameLabel)), seat.name);
     seat.com = new QCheckBox(U(kComText), seat.panel);
     seat.com->setObjectName(QStringLiteral("CheckBox_Player%1Com").arg(i + 1));
     form->addRow(seat.com);
@@ -65,7 +70,7 @@ void PlayerSeatPanel::MakeSeat(int i, QPushButton* entryButton) {
     seat.strength->setObjectName(QStringLiteral("SpinEdit_Player%1Strength").arg(i + 1));
     seat.strength->setRange(kComMinStrength, kComMaxStrength);
     seat.strength->setPrefix(QStringLiteral("★"));
-    form->addRow(U(kStrengthLabel), seat.strength);
+    form->addRow(label(U(kStrengthLabel)), seat.strength);
 
     connect(seat.name, &QLineEdit::textChanged, this, [this, i] { TakeChoices(i); });
     connect(seat.com, &QCheckBox::toggled, this, [this, i] { TakeChoices(i); });
