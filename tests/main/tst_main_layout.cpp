@@ -309,7 +309,7 @@ void TestMainLayout::tabOrderPerPage_data() {
                                                    "TrackBar_Player3Level", "TrackBar_Player4Level"};
     QTest::newRow("ルール設定") << 3
                                 << QStringList{"TrackBar_Rule1", "CheckBox_Rule2_1", "CheckBox_Rule2_2",
-                                               "CheckBox_Rule3_1", "CheckBox_Rule3_2"};
+                                               "CheckBox_Rule3_1", "CheckBox_Rule3_2", "CheckBox_ShowAnswer"};
     QTest::newRow("簡易説明書") << 4 << QStringList{};
 }
 
