@@ -19,6 +19,8 @@
 #include "Fonts.h"
 #include "FullScreenSwitch.h"
 #include "MainConstants.h"
+#include "PadLimits.h"
+#include "PadPanel.h"
 #include "PlayerSeatPanel.h"
 #include "SettingsConstants.h"
 #include "SettingsFile.h"
@@ -96,9 +98,17 @@ TForm_Main::TForm_Main(const std::string& dataFolder, const std::string& program
         if (dialog->exec() != QDialog::Accepted) return QString();
         return dialog->ChosenFile();
     };
-    battleFactory_ = [](const TGameSettings& settings, const QuizSlotArray& quizSlots) -> QWidget* {
-        return new TForm_Game(settings, quizSlots);
+    battleFactory_ = [this](const TGameSettings& settings, const QuizSlotArray& quizSlots) -> QWidget* {
+        return new TForm_Game(settings, quizSlots, nullptr, pads_->IsOn() ? &pads_->Server() : nullptr);
     };
+    // The answer pads: off until the outline page's switch or --pads turns them on.
+    pads_ = new PadPanel(*this, [this]() -> const TGameSettings& { return settings_; });
+    connect(ui_->CheckBox_Pads, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            SwitchPadsOn(PadLimits::kDefaultPort);
+        else
+            SwitchPadsOff();
+    });
 
     // Order of creation: layout, control table, slot list, settings defaults.
     FillControlTable();
@@ -114,6 +124,21 @@ TForm_Main::TForm_Main(const std::string& dataFolder, const std::string& program
 }
 
 TForm_Main::~TForm_Main() = default;
+
+bool TForm_Main::SwitchPadsOn(quint16 port) {
+    QString whyNot;
+    const bool on = pads_->SwitchOn(port, &whyNot);
+    ui_->CheckBox_Pads->setChecked(on);
+    if (!on) Message(MessageKind::Error, whyNot);
+    return on;
+}
+
+void TForm_Main::SwitchPadsOff() {
+    pads_->SwitchOff();
+    ui_->CheckBox_Pads->setChecked(false);
+}
+
+QCheckBox* TForm_Main::PadSwitch() const { return ui_->CheckBox_Pads; }
 
 void TForm_Main::FillControlTable() {
     auto find = [this](const QString& name) {

@@ -11,6 +11,7 @@
 #include "QuizSlots.h"
 #include "TGameSettings.h"
 
+class PadPanel;
 class PlayerSeatPanel;
 class SettingsFile;
 struct StoredSettings;
@@ -68,6 +69,14 @@ public:
 
     // The open-file dialog as the slot page uses it, not yet shown.
     QuizFileDialog* CreateOpenDialog();
+
+    // The answer pads (off until switched on). Switching on opens the port
+    // (0: any free one) and ticks the outline page's switch; when the port
+    // cannot be opened the player is told why and false is returned.
+    bool SwitchPadsOn(quint16 port);
+    void SwitchPadsOff();
+    PadPanel& Pads() const { return *pads_; }
+    QCheckBox* PadSwitch() const;
 
     // The about window currently held, if any (null once it was released).
     TForm_Title* AboutWindow() const;
@@ -138,4 +147,5 @@ private:
     std::string dataFolder_;                       // empty: the working directory, no settings file
     std::unique_ptr<SettingsFile> settingsFile_;   // null without a data folder
     PlayerSeatPanel* seats_ = nullptr;             // the player page's names and computer players
+    PadPanel* pads_ = nullptr;   // a child window; its server spans battles
 };

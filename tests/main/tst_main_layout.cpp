@@ -295,7 +295,7 @@ void TestMainLayout::tabOrderPerPage_data() {
                               << QStringList{"Button_Outline_Entry1", "Button_Outline_Entry2", "Button_Outline_Entry3",
                                              "Button_Outline_Entry4", "CheckBox_Outline_Rule2_1",
                                              "CheckBox_Outline_Rule2_2", "CheckBox_Outline_Rule3_1",
-                                             "CheckBox_Outline_Rule3_2"};
+                                             "CheckBox_Outline_Rule3_2", "CheckBox_Pads"};
     QStringList genre;
     for (const char* prefix : {"Button_FileUsed", "Button_FileName", "Button_Reset"})
         for (int k = 0; k < 10; ++k)
