@@ -130,6 +130,7 @@ private slots:
     void onlyComputerPlayersPlayToAResult_data();
     void onlyComputerPlayersPlayToAResult();
     void tooShortAnswerTimeSilencesThem();
+    void escapeLeavesAComputerBattle();
     void humanKeyAndComputerAnswerInArrivalOrder_data();
     void humanKeyAndComputerAnswerInArrivalOrder();
     void namesOnTheTitleStrips();
@@ -186,6 +187,19 @@ void TestComBattle::tooShortAnswerTimeSilencesThem() {
     QCOMPARE(watch.comAnswers, 0);
     QCOMPARE(watch.answers(), 0);
     QVERIFY(watch.faults.isEmpty());
+}
+
+// A battle of computer players only is left with escape like any other;
+// nothing is answered after it.
+void TestComBattle::escapeLeavesAComputerBattle() {
+    Battle b(ComSettings({5, 5, 5, 5}, 10), questions_);
+    Watch watch(b);
+    QSignalSpy closed(b.window.data(), &TForm_Game::battleClosed);
+    QVERIFY(b.tickToQuestion());
+    QTest::keyClick(b.window.data(), Qt::Key_Escape);
+    QTRY_COMPARE(closed.count(), 1);
+    QTRY_VERIFY(!b.window);
+    QCOMPARE(watch.comAnswers, 0);
 }
 
 // Player1 a person, Player2 a computer player due at the same moment: the
