@@ -124,8 +124,16 @@ QFont LayoutScaler::ScaledFont(const QFont &font) const
 void LayoutScaler::ApplyFont(const Record &record) const
 {
     QWidget *widget = record.Widget;
-    if (!widget || !record.OwnFont)
-        return;   // an inherited font follows the parent's
+    if (!widget)
+        return;
+    if (!record.OwnFont) {
+        // An inherited font follows the parent's, except under a style
+        // sheet: Qt then hands a parent's new font only to children of a
+        // parent that has a sheet itself, so it is handed on here.
+        if (widget->testAttribute(Qt::WA_StyleSheet) && widget->parentWidget())
+            widget->setFont(widget->parentWidget()->font());
+        return;
+    }
     // A font of its own that leaves the size to the parent keeps doing so.
     const bool ownSize = record.Font.resolveMask() & QFont::SizeResolved;
     widget->setFont(scale_ == 1.0 || !ownSize ? record.Font : ScaledFont(record.Font));

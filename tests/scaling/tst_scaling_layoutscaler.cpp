@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "FitScale.h"
@@ -332,6 +333,23 @@ private slots:
 
     // Resizing the window refits the layout: centred at the largest scale,
     // and back to scale 1 exactly at the layout's size.
+    void styleSheetPartsFollow()
+    {
+        // A tab bar with a style sheet of its own (as the main window's page
+        // control has) once shown no longer gets its parent's new fonts from
+        // Qt; the scaler hands them on, at every change of scale.
+        Layout layout;
+        layout.tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+        layout.window.show();
+        auto *scaler = new LayoutScaler(&layout.window);
+        for (double s : {2.0, 1.5, 3.0, 1.0}) {
+            scaler->ApplyScale(s);
+            QCoreApplication::processEvents();
+            QCOMPARE(layout.tabs->font().pixelSize(), ScaledEdge(s, 16));
+            QCOMPARE(layout.tabs->tabBar()->font().pixelSize(), ScaledEdge(s, 16));
+        }
+    }
+
     void resizeRefits()
     {
         Layout layout;
