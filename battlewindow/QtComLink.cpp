@@ -1,5 +1,8 @@
 #include "QtComLink.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <memory>
 
 #include "ComStdRandom.h"
@@ -17,6 +20,8 @@ QtComLink::QtComLink(QtBattleHost& host, const TGameSettings& settings) : QObjec
         if (p.Entry && p.Com)
             opponents_.SetPlayer(i, p.Strength, std::make_unique<ComStdRandom>(ComStdRandom::Fresh()));
     }
+    demonstration_ = true;
+    for (const auto& p : settings.Player) demonstration_ = demonstration_ && (!p.Entry || p.Com);
     connect(&host_, &QtBattleHost::stepped, this, &QtComLink::Follow);
     connect(&host_, &QtBattleHost::aboutToTick, this, &QtComLink::Deliver);
     connect(&host_, &QtBattleHost::closing, this, [this] {
@@ -54,9 +59,23 @@ void QtComLink::Follow() {
         opponents_.QuestionEnded();
     }
     open_ = open;
+    if (demonstration_ && e.Tag == AnswerState::RestartWait) {
+        if (!resultShownAt_) resultShownAt_ = host_.Clock().Milliseconds();
+    } else {
+        resultShownAt_.reset();
+    }
 }
 
 void QtComLink::Deliver(uint32_t now) {
+    if (resultShownAt_ && now - *resultShownAt_ >= kDemoRematchDelayMs) {
+        resultShownAt_.reset();
+        // The return key, through the window as a player's key comes.
+        if (auto* window = qobject_cast<QWidget*>(host_.parent())) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(window, &press);
+        }
+        return;
+    }
     if (!open_) return;
     for (const ComPress& press : opponents_.Due(now)) {
         // An earlier answer of this same moment may have ended the question

@@ -129,6 +129,7 @@ private slots:
     void initTestCase();
     void onlyComputerPlayersPlayToAResult_data();
     void onlyComputerPlayersPlayToAResult();
+    void demonstrationPlaysRoundAfterRound();
     void tooShortAnswerTimeSilencesThem();
     void escapeLeavesAComputerBattle();
     void humanKeyAndComputerAnswerInArrivalOrder_data();
@@ -175,6 +176,36 @@ void TestComBattle::onlyComputerPlayersPlayToAResult() {
     int standing = 0;
     for (const auto& p : b.engine().Player) standing += p.Dead ? 0 : 1;
     QCOMPARE(standing, 1);
+}
+
+// Computer players only: a while after each result the next round starts by
+// itself; a person among them keeps the result until a key is pressed.
+void TestComBattle::demonstrationPlaysRoundAfterRound() {
+    for (const bool demonstration : {true, false}) {
+        Battle b(ComSettings({5, 4, 3, demonstration ? 2 : 0}, 10), questions_);
+        auto runToResult = [&b] {
+            for (int i = 0; i < 400000 && b.engine().Tag != AnswerState::RestartWait; ++i) b.tick();
+            return b.engine().Tag == AnswerState::RestartWait;
+        };
+        auto wins = [&b] {
+            int n = 0;
+            for (const auto& p : b.engine().Player) n += p.Wins;
+            return n;
+        };
+        QVERIFY(runToResult());
+        QCOMPARE(wins(), 1);
+        const uint32_t resultAt = b.clock.now;
+        while (b.clock.now - resultAt + kTickMs < QtComLink::kDemoRematchDelayMs) b.tick();
+        QCOMPARE(b.engine().Tag, AnswerState::RestartWait);
+        for (int i = 0; i < 3; ++i) b.tick();
+        if (!demonstration) {
+            QCOMPARE(b.engine().Tag, AnswerState::RestartWait);
+            continue;
+        }
+        QVERIFY(b.engine().Tag != AnswerState::RestartWait);
+        QVERIFY(runToResult());
+        QCOMPARE(wins(), 2);
+    }
 }
 
 // With one second to answer, the weakest players (4 s at the soonest) never
