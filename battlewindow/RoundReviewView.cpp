@@ -20,8 +20,10 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// Lines of text that fit the window's height: the font follows the window.
+// The font follows the window: about this many lines fit its height and
+// this many full-width characters its width, whichever gives the smaller.
 constexpr int kLinesPerWindow = 30;
+constexpr int kCharactersPerWindow = 48;
 constexpr int kSmallestPixelSize = 13;
 // Shares of the width after the question number: question, right answer,
 // and all players together.
@@ -52,6 +54,9 @@ RoundReviewView::RoundReviewView(QWidget& window, const RoundRecord& record, Fil
     help_->setTextFormat(Qt::PlainText);
     status_->setTextFormat(Qt::PlainText);
     status_->hide();   // until something was saved
+    // Seen whole in a narrow window too.
+    help_->setWordWrap(true);
+    status_->setWordWrap(true);
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("RoundReview_Table"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -113,8 +118,12 @@ void RoundReviewView::FitToWindow() { setGeometry(QRect(QPoint(0, 0), window_.si
 
 void RoundReviewView::ApplySizes() {
     QFont f(QString::fromUtf8(kFontGothic));
-    f.setPixelSize(std::max(kSmallestPixelSize, height() / kLinesPerWindow));
+    f.setPixelSize(
+        std::max(kSmallestPixelSize, std::min(height() / kLinesPerWindow, width() / kCharactersPerWindow)));
     setFont(f);
+    // The new font changes the lines' heights: lay out now, so the widths
+    // below are the table's real ones.
+    layout()->activate();
     const int total = table_->viewport()->width();
     const int number = table_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12;
     const int rest = std::max(0, total - number);

@@ -154,6 +154,8 @@ private slots:
         QVERIFY(!review->StatusLine()->isVisible());
         auto* help = review->findChild<QLabel*>(QStringLiteral("RoundReview_Help"));
         QCOMPARE(help->text(), QString::fromStdString(RoundReviewText::KeyHelp()));
+        auto helpSeenWhole = [help] { return help->height() >= help->heightForWidth(help->width()); };
+        QVERIFY(helpSeenWhole());
 
         QTableWidget* table = review->Table();
         QCOMPARE(table->rowCount(), kQuestions);
@@ -191,6 +193,10 @@ private slots:
         b.window->resize(1280, 960);
         QCOMPARE(review->geometry(), b.window->rect());
         QVERIFY(review->font().pixelSize() > before);
+        QVERIFY(helpSeenWhole());
+        b.window->resize(700, 900);   // tall and narrow
+        QCOMPARE(review->geometry(), b.window->rect());
+        QVERIFY(helpSeenWhole());
     }
 
     // Arrows and page keys scroll the list; held arrows go on scrolling.
