@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -19,12 +20,13 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Pixels per module of the QR code: large enough for a phone's camera at
 // arm's length.
-constexpr int kQrModulePixels = 4;
+constexpr int kQrModulePixels = 3;
 // Gap between the main window and the panel beside it.
 constexpr int kPanelGap = 8;
 constexpr int kSettingsWatchMs = 500;
-// The panel's width; its texts wrap within it.
-constexpr int kPanelWidth = 320;
+// The panel's width; its texts wrap within it. Low and wide, so that it fits
+// below a main window centred on a 1024 x 768 screen.
+constexpr int kPanelWidth = 540;
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -61,7 +63,9 @@ PadPanel::PadPanel(QWidget& owner, std::function<const TGameSettings&()> setting
     qr_ = PlainLabel(QString(), this);
     qr_->setObjectName(QStringLiteral("Label_PadQrCode"));
     qr_->setAlignment(Qt::AlignCenter);
-    layout->addWidget(qr_);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(qr_);
+    layout->addLayout(middle);
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < PadLimits::kPlayers; ++i) {
@@ -78,7 +82,7 @@ PadPanel::PadPanel(QWidget& owner, std::function<const TGameSettings&()> setting
         grid->addWidget(seat.free, i, 2);
     }
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    middle->addLayout(grid, 1);
     layout->addWidget(WrappedLabel(U("※暗号化されない接続です。信頼できるネットワークでのみ使ってください。"), this));
 
     connect(server_, &PadServer::seatTaken, this, &PadPanel::Refresh);

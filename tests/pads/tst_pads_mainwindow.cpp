@@ -75,6 +75,11 @@ void TestPadMainWindow::switchIsOffAndMovesNothing() {
 }
 
 void TestPadMainWindow::switchingOnShowsAddressCodeAndSeats() {
+  {
+    // The switch opens the default port; a game running beside the test may hold it.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::AnyIPv4, PadLimits::kDefaultPort)) QSKIP("the default pad port is in use here");
+  }
   window_->PadSwitch()->click();
   PadPanel &panel = window_->Pads();
   QVERIFY(panel.IsOn());
@@ -87,7 +92,7 @@ void TestPadMainWindow::switchingOnShowsAddressCodeAndSeats() {
   QVERIFY(address.contains(panel.Server().roomCode()));
   QVERIFY(address.startsWith(QStringLiteral("http://")));
   QVERIFY(!panel.QrCode()->pixmap().isNull());
-  QVERIFY(panel.QrCode()->pixmap().width() >= 100);
+  QVERIFY(panel.QrCode()->pixmap().width() >= 21 * 3);  // the smallest code at 3 px a module
   // The panel stands on the screen, clear of the main window where the
   // screen has room for both.
   const QRect area = window_->screen()->availableGeometry();
