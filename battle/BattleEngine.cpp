@@ -9,6 +9,7 @@
 #include "QuestionDraw.h"
 #include "QuizFile.h"
 #include "Damage.h"
+#include "PlayerCaption.h"
 
 using namespace BattleConstants;
 using namespace Controls;
@@ -19,10 +20,7 @@ const char* const kAnswerPrefix[5] = {"１：", "２：", "３：", "４：", "�
 
 std::array<std::string, 4> PlayerCaptions(const TGameSettings& settings) {
     std::array<std::string, 4> names;
-    for (int i = 0; i < 4; ++i) {
-        const std::string& name = settings.Player[i].Name;
-        names[i] = name.empty() ? "Player" + std::to_string(i + 1) : name;
-    }
+    for (int i = 0; i < 4; ++i) names[i] = PlayerCaption(settings.Player[i], i);
     return names;
 }
 

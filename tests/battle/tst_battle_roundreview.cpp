@@ -151,6 +151,21 @@ private slots:
         QCOMPARE(b.engine->Round().Questions()[0].Number, 1);
     }
 
+    // The review names the players who take part as their title strips do.
+    void columnsNamePlayersAsOnScreen() {
+        Battle b;
+        b.settings.Player[0].Name = "花子";
+        b.settings.Player[1].Com = true;
+        b.settings.Player[1].Strength = 4;
+        b.settings.Player[2].Entry = false;
+        b.Start();
+        const auto rows = RoundReviewText::CsvRows(b.engine->Round());
+        QCOMPARE(rows.size(), size_t(1));
+        std::vector<std::string> players;
+        for (size_t c = 4; c < rows[0].size(); c += 4) players.push_back(rows[0][c]);
+        QCOMPARE(players, (std::vector<std::string>{"花子：解答番号", "COM★4：解答番号", "Player4：解答番号"}));
+    }
+
     // An answer's time counts from the tick that opened answering, across a
     // wrap of the clock too.
     void answerTimeAcrossClockWrap() {
