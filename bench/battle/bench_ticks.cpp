@@ -64,19 +64,22 @@ Run RunBattle(QApplication& app, const TGameSettings& settings, const QuizSlots&
     std::vector<qint64> starts;
     starts.reserve(kTicks + 1);
     double cpuAtFirst = 0;
+    Run run;
+    // A battle that ends early (its window closes) ends the run with what it has.
+    QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
     host->SetTickObserver([&](uint32_t) {
-        if (fullScreen && window->size() != window->screen()->geometry().size()) return;
+        run.window = window->size();
+        run.screen = window->screen()->geometry().size();
+        if (fullScreen && run.window != run.screen) return;
         if (starts.empty()) cpuAtFirst = CpuSeconds();
         starts.push_back(wall.nsecsElapsed());
         if (starts.size() == kTicks + 1) QTimer::singleShot(0, &app, &QApplication::quit);
     });
     app.exec();
-    Run run;
     run.cpu = CpuSeconds() - cpuAtFirst;
-    run.seconds = static_cast<double>(starts.back() - starts.front()) / 1e9;
-    run.window = window->size();
-    run.screen = window->screen()->geometry().size();
     if (window) delete window.data();
+    if (starts.size() < 2) return run;
+    run.seconds = static_cast<double>(starts.back() - starts.front()) / 1e9;
     for (size_t i = 1; i < starts.size(); ++i)
         run.spacing.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
     return run;
@@ -84,6 +87,10 @@ Run RunBattle(QApplication& app, const TGameSettings& settings, const QuizSlots&
 
 void Print(const char* name, const Run& run) {
     const auto& v = run.spacing;
+    if (v.empty()) {
+        std::printf("%s: no ticks measured\n", name);
+        return;
+    }
     std::printf("%s: window %dx%d on a %dx%d screen\n", name, run.window.width(), run.window.height(),
                 run.screen.width(), run.screen.height());
     std::printf("  ticks           %zu over %.1f s\n", v.size(), run.seconds);
