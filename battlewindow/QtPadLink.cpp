@@ -1,5 +1,6 @@
 #include "QtPadLink.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
 #include <QStringList>
@@ -55,6 +56,10 @@ void QtPadLink::OfferPlayers(PadServer& pads, const TGameSettings& settings) {
 void QtPadLink::OnPressed(int player, int line) {
     // A computer player's seat is never offered; a press for it is not taken.
     if (player < 0 || player >= 4 || !offered_[player]) return;
+    // While a message box is open its keys go to the box, not to the battle
+    // (and the rules may be in the middle of the call that opened it): a
+    // press then is lost as a key would be.
+    if (QApplication::activeModalWidget()) return;
     host_.PressAnswer(player, line);
 }
 

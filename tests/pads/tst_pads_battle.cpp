@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -45,6 +47,7 @@ class TestPadBattle : public QObject {
   void pressIsThatPlayersAnswer_data();
   void pressIsThatPlayersAnswer();
   void pressWithNoQuestionShownDoesNothing();
+  void pressWhileAMessageBoxIsOpenIsLost();
   void statesFollowTheBattle();
   void nothingSentWhenNothingChanged();
   void padsKeepTheirSeatsAfterTheBattle();
@@ -197,6 +200,30 @@ void TestPadBattle::pressWithNoQuestionShownDoesNothing() {
   // Nothing was kept back for the question either.
   QVERIFY(pad->sync(kAbsent));
   for (int p = 0; p < 3; ++p) QCOMPARE(int(engine().Player[p].AnswerCount), 0);
+}
+
+// A message box of the battle takes the keys while it is open; a pad's
+// press then is lost as a key would be, and the rules are not entered.
+void TestPadBattle::pressWhileAMessageBoxIsOpenIsLost() {
+  startBattle(threePlayers_);
+  auto pad = seatedPad(1);
+  QVERIFY(pad);
+  QVERIFY(tickToQuestion());
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Drubo for Win"), QStringLiteral("…"), QMessageBox::Ok,
+                  window_);
+  bool synced = false;
+  QTimer::singleShot(0, &box, [&] {
+    clock_.now += 1000;
+    pad->sendText(PadProtocol::press(engine().CorrectAnswer));
+    synced = pad->sync(kAbsent);
+    box.accept();
+  });
+  box.exec();
+  QVERIFY(synced);
+  QCOMPARE(int(engine().Player[1].AnswerCount), 0);
+  clock_.now += 1000;
+  pad->sendText(PadProtocol::press(engine().CorrectAnswer));
+  QTRY_COMPARE(int(engine().Player[1].CorrectCount), 1);
 }
 
 void TestPadBattle::statesFollowTheBattle() {
