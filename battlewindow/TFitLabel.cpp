@@ -24,6 +24,9 @@ constexpr int kMaxFitSteps = 40;
 TFitLabel::TFitLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
 void TFitLabel::SetText(const QString& text) {
+    // The same text again changes nothing; the rules set some captions at
+    // every tick, and working out the ink of large text is not free.
+    if (text == this->text()) return;
     setText(text);
     Regrow();
 }
