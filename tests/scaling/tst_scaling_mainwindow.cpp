@@ -1,0 +1,99 @@
+// The real main window scaled: controls at s times their layout place with
+// fonts at s times their size, back exactly at the layout's size; F11 turns
+// full screen on and off and records the choice. Offscreen.
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "../main/MainTestSupport.h"
+#include "FitScale.h"
+#include "LayoutScaler.h"
+
+namespace {
+
+// A control's place in the page it lies on, or in the window.
+QRect PlaceInAnchor(const QWidget* window, const QWidget* w) {
+    const QWidget* anchor = w->parentWidget();
+    while (anchor != window && !anchor->parentWidget()->inherits("QStackedWidget")) anchor = anchor->parentWidget();
+    return QRect(w->mapTo(anchor, QPoint(0, 0)), w->size());
+}
+
+QRect ScaledRect(double scale, const QRect& r) {
+    const int left = ScaledEdge(scale, r.x()), top = ScaledEdge(scale, r.y());
+    return QRect(left, top, ScaledEdge(scale, r.x() + r.width()) - left, ScaledEdge(scale, r.y() + r.height()) - top);
+}
+
+}  // namespace
+
+class TestScaledMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scalesAndComesBack_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("2") << QSize(1264, 586) << 2.0;
+        QTest::newRow("2.5") << QSize(1580, 733) << 2.5;
+    }
+    void scalesAndComesBack() {
+        QFETCH(QSize, size);
+        QFETCH(double, scale);
+        TForm_Main w;
+        w.show();
+        QCOMPARE(w.size(), QSize(632, 293));
+        const QStringList names{QStringLiteral("Button_Menu0"), QStringLiteral("Button_Menu6"),
+                                QStringLiteral("BitBtn_Title"), QStringLiteral("PageControl_Menu"),
+                                QStringLiteral("GroupBox_Outline2_3"), QStringLiteral("Button_Outline_Entry3"),
+                                QStringLiteral("Label_Outline_GameTimer")};
+        QMap<QString, QPair<QRect, int>> layout;
+        for (const QString& name : names) {
+            auto* c = w.findChild<QWidget*>(name);
+            QVERIFY2(c, qPrintable(name));
+            layout.insert(name, {PlaceInAnchor(&w, c), c->font().pixelSize()});
+        }
+        QMap<QString, QRect> all;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (!c->objectName().isEmpty()) all.insert(c->objectName(), c->geometry());
+
+        w.resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(LayoutScaler::ScaleOf(&w), scale);
+        for (const QString& name : names) {
+            auto* c = w.findChild<QWidget*>(name);
+            QCOMPARE(PlaceInAnchor(&w, c), ScaledRect(scale, layout[name].first));
+            if (layout[name].second > 0) QCOMPARE(c->font().pixelSize(), ScaledEdge(scale, layout[name].second));
+        }
+        // The tab bar's text grows with the rest.
+        auto* pages = w.findChild<QTabWidget*>(QStringLiteral("PageControl_Menu"));
+        QCOMPARE(pages->tabBar()->font().pixelSize(), pages->font().pixelSize());
+
+        w.resize(632, 293);
+        QCoreApplication::processEvents();
+        QCOMPARE(LayoutScaler::ScaleOf(&w), 1.0);
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (all.contains(c->objectName())) QCOMPARE(c->geometry(), all[c->objectName()]);
+    }
+
+    void f11TogglesFullScreen() {
+        TForm_Main w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.FullScreenChosen());
+        QTest::keyClick(&w, Qt::Key_F11);
+        QVERIFY(w.FullScreenChosen());
+        QTRY_VERIFY(w.isFullScreen());
+        QTRY_COMPARE(w.size(), w.screen()->geometry().size());
+        QCOMPARE(LayoutScaler::ScaleOf(&w), FitScale(w.size(), QSize(632, 293)).Scale);
+        // From a control that has the focus too.
+        QTest::keyClick(w.findChild<QPushButton*>(QStringLiteral("Button_Menu0")), Qt::Key_F11);
+        QVERIFY(!w.FullScreenChosen());
+        QTRY_VERIFY(!w.isFullScreen());
+        QTRY_COMPARE(w.size(), QSize(632, 293));
+    }
+};
+
+DRUBO_MAIN_TEST(TestScaledMainWindow)
+#include "tst_scaling_mainwindow.moc"
