@@ -9,6 +9,7 @@
 #include "Colour.h"
 #include "Cp932.h"
 #include "PadServer.h"
+#include "PlayerCaption.h"
 #include "QtBattleHost.h"
 #include "QtBattleScreen.h"
 
@@ -31,9 +32,7 @@ QtPadLink::QtPadLink(QtBattleHost& host, PadServer& pads, const TGameSettings& s
 QtPadLink::~QtPadLink() { OnClosing(); }
 
 QString QtPadLink::PlayerName(const TGameSettings& settings, int player) {
-    const std::string& name = settings.Player[player].Name;
-    if (name.empty()) return QStringLiteral("Player%1").arg(player + 1);
-    return QString::fromStdString(name);
+    return QString::fromStdString(PlayerCaption(settings.Player[player], player));
 }
 
 bool QtPadLink::Offered(const TGameSettings& settings, int player) {

@@ -21,7 +21,7 @@ public:
     QtPadLink(QtBattleHost& host, PadServer& pads, const TGameSettings& settings);
     ~QtPadLink() override;
 
-    // The name a pad shows for a player (0..3): the set name, or "Player1".."Player4".
+    // The name a pad shows for a player (0..3): the battle's own caption of it.
     static QString PlayerName(const TGameSettings& settings, int player);
     // Whether a player's seat is offered to pads: entered and not a computer player.
     static bool Offered(const TGameSettings& settings, int player);
