@@ -4,10 +4,14 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "CrispPicture.h"
 #include "ui_TForm_Title.h"
 
 TForm_Title::TForm_Title(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Title>()) {
     ui_->setupUi(this);
+    // The artwork drawn for the screen's pixel density: pixel for pixel on
+    // an ordinary screen, from its dense drawing on a high-density one.
+    ui_->Image_title->setPixmap(CrispPicture::LoadScaled(QStringLiteral(":/pictures/title.png"), 1.0, devicePixelRatioF()));
     // A dialog frame: a close button, no minimize or maximize. Parented to
     // the main window so that it goes with it and never keeps the program
     // alive on its own.
