@@ -6,6 +6,7 @@
 #include "AnswerKeys.h"
 #include "BattleEngine.h"
 #include "CsvUtf8Text.h"
+#include "FakeClock.h"
 #include "FakeScreen.h"
 #include "FakeSound.h"
 #include "QuizSlots.h"
@@ -17,12 +18,6 @@ using Outcome = QuestionRecord::Outcome;
 
 namespace {
 
-// The battle's clock, moved by the test alone.
-class FakeClock : public IClock {
-public:
-    uint32_t now = 100000;
-    uint32_t Milliseconds() override { return now; }
-};
 
 // One battle's rules over fakes on a question file of one question, so
 // every question of the round has the same texts ("Q" right "R", wrong
@@ -34,7 +29,7 @@ struct Battle {
     FakeScreen screen;
     FakeSound sound;
     ScriptedRandom random;
-    FakeClock clock;
+    FakeClock clock{100000};
     std::unique_ptr<BattleEngine> engine;
 
     Battle() {

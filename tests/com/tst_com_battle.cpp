@@ -15,35 +15,16 @@
 #include "ScriptedComRandom.h"
 #include "TFitLabel.h"
 #include "TForm_Game.h"
+#include "BattleWindowFixture.h"
 #include "TestFiles.h"
 
 namespace {
 
 constexpr uint32_t kTickMs = 51;   // a tick runs when more than 50 ms have passed
 
-// Stands still unless the test moves it: no tick runs on its own.
-class FakeClock : public IClock {
-public:
-    uint32_t now = 100000;
-    uint32_t Milliseconds() override { return now; }
-};
-
-struct Battle {
-    QPointer<TForm_Game> window;
-    QtBattleHost* host = nullptr;
-    FakeClock clock;
-
+struct Battle : BattleWindowFixture {
     Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
-        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<QtBattleHost*>()) {
-        host->SetClock(&clock);
-    }
-    ~Battle() {
-        if (window) {
-            host->SetClock(nullptr);
-            delete window.data();
-        }
-    }
-    BattleEngine& engine() { return host->Engine(); }
+        : BattleWindowFixture(settings, quizSlots.Slots, 100000) {}
     QtComLink* link() { return window->findChild<QtComLink*>(); }
     void tick() {
         clock.now += kTickMs;

@@ -29,43 +29,17 @@
 #include "TFitLabel.h"
 #include "TForm_Game.h"
 #include "TPaintBox.h"
+#include "BattleWindowFixture.h"
 #include "TestFiles.h"
 
 using namespace Controls;
 
 namespace {
 
-// Stands still unless a test moves it: no tick runs on its own.
-class FakeClock : public IClock {
-public:
-    uint32_t now = 0;
-    uint32_t Milliseconds() override { return now; }
-};
-
-
-struct Battle {
-    QPointer<TForm_Game> window;
-    QtBattleHost* host = nullptr;
-    FakeClock clock;
-
-    Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
-        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<QtBattleHost*>()) {
-        host->SetClock(&clock);
-    }
-    ~Battle() {
-        if (window) {
-            host->SetClock(nullptr);
-            delete window.data();
-        }
-    }
-    BattleEngine& engine() { return host->Engine(); }
-    template <class T = QWidget>
-    T* control(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
-    // Runs steps without pacing until the phase is reached.
-    bool stepTo(Phase phase) {
-        for (int i = 0; i < 1000 && engine().Parameter.gamemode != phase; ++i) engine().Step();
-        return engine().Parameter.gamemode == phase;
-    }
+// The battle window on a fake clock, with its question slots.
+struct Battle : BattleWindowFixture {
+    Battle(const TGameSettings& settings, const QuizSlots& quizSlots) : BattleWindowFixture(settings, quizSlots.Slots) {}
+    bool stepTo(Phase phase) { return BattleWindowFixture::stepTo(phase, 1000); }
 };
 
 // The control of the rules that a widget of the layout stands for, if any.

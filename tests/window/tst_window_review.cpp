@@ -20,41 +20,17 @@
 #include "RoundReviewText.h"
 #include "RoundReviewView.h"
 #include "TForm_Game.h"
+#include "BattleWindowFixture.h"
 #include "TestFiles.h"
 
 namespace {
-
-// Stands still unless a test moves it.
-class FakeClock : public IClock {
-public:
-    uint32_t now = 0;
-    uint32_t Milliseconds() override { return now; }
-};
 
 constexpr int kQuestions = 14;
 
 // A battle window of Player1 and Player2 on the example question file, its
 // rules stepped by the test on a fake clock.
-struct Battle {
-    QPointer<TForm_Game> window;
-    QtBattleHost* host = nullptr;
-    FakeClock clock;
-
-    Battle(const TGameSettings& settings, const QuizSlots& quizSlots)
-        : window(new TForm_Game(settings, quizSlots.Slots)), host(window->findChild<QtBattleHost*>()) {
-        host->SetClock(&clock);
-    }
-    ~Battle() {
-        if (window) {
-            host->SetClock(nullptr);
-            delete window.data();
-        }
-    }
-    BattleEngine& engine() { return host->Engine(); }
-    bool stepTo(Phase phase) {
-        for (int i = 0; i < 2000 && engine().Parameter.gamemode != phase; ++i) engine().Step();
-        return engine().Parameter.gamemode == phase;
-    }
+struct Battle : BattleWindowFixture {
+    Battle(const TGameSettings& settings, const QuizSlots& quizSlots) : BattleWindowFixture(settings, quizSlots.Slots) {}
     // A player's answer `after` ms after answering opened; the clock then
     // goes back so that no tick falls due on its own.
     void answer(int player, int line, uint32_t after) {
