@@ -3,8 +3,13 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "ScalingConstants.h"
+
 TUpDown::TUpDown(QWidget* parent) : QWidget(parent), down_(new QToolButton(this)), up_(new QToolButton(this)) {
     setFocusPolicy(Qt::NoFocus);
+    // The arrows always share the control's whole size (resizeEvent), at
+    // every scale of the window.
+    setProperty(kPlacesItsPartsProperty, true);
     for (QToolButton* b : {down_, up_}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "FitScale.h"
+#include "ScalingConstants.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ bool ManagedByQt(const QWidget *parent, const QWidget *widget)
 }
 
 // Qt's compound widgets place their inner parts themselves (a tab bar's
-// scroll buttons, a spin box's editor, scroll bars): the scaler leaves
-// everything inside them to them. A tab widget, a stacked widget and a
+// scroll buttons, a spin box's editor, scroll bars), and so do the program's
+// widgets marked with kPlacesItsPartsProperty: the scaler leaves everything
+// inside them to them. A tab widget, a stacked widget and a
 // scroll area are containers: the pages inside are scaled.
 bool KeepsItsInside(const QWidget *widget)
 {
@@ -43,6 +45,8 @@ bool KeepsItsInside(const QWidget *widget)
     for (const char *name : compound)
         if (widget->inherits(name))
             return true;
+    if (widget->property(kPlacesItsPartsProperty).toBool())
+        return true;
     return widget->inherits("QAbstractScrollArea") && !widget->inherits("QScrollArea");
 }
 

@@ -28,7 +28,8 @@ class QWidget;
 // parts of Qt's containers (object names starting with "qt_"). Their
 // children are still scaled, from the managed widget's top left corner.
 // Inside Qt's compound widgets (tab bar, spin box, combo box, slider, line
-// edit, button, item views) nothing is touched: they place their parts. The
+// edit, button, item views), nor inside a widget with kPlacesItsPartsProperty
+// set, nothing is touched: they place their parts. The
 // container itself is never moved or resized; only its font is scaled, so
 // that children that inherit it follow.
 //

@@ -8,3 +8,8 @@ inline constexpr double kMinimumLayoutScale = 0.75;
 // beside the small ones with this mark before the extension (bg@4x.png).
 inline constexpr int kDensePictureRatio = 4;
 inline constexpr char kDensePictureMark[] = "@4x";
+
+// A widget with this property set true places its own parts (in its resize
+// event, from its own size): the layout scaler places the widget and leaves
+// everything inside it alone.
+inline constexpr char kPlacesItsPartsProperty[] = "placesItsParts";

@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include "../main/MainTestSupport.h"
 #include "FitScale.h"
 #include "LayoutScaler.h"
+#include "TUpDown.h"
 
 namespace {
 
@@ -19,6 +21,18 @@ QRect PlaceInAnchor(const QWidget* window, const QWidget* w) {
     const QWidget* anchor = w->parentWidget();
     while (anchor != window && !anchor->parentWidget()->inherits("QStackedWidget")) anchor = anchor->parentWidget();
     return QRect(w->mapTo(anchor, QPoint(0, 0)), w->size());
+}
+
+// Each up-down control shows its two arrow buttons side by side over its
+// whole size.
+void VerifyUpDownArrows(const TForm_Main& w) {
+    const QList<TUpDown*> upDowns = w.findChildren<TUpDown*>();
+    QVERIFY(!upDowns.isEmpty());
+    for (const TUpDown* u : upDowns) {
+        const int half = u->width() / 2;
+        QCOMPARE(u->downButton()->geometry(), QRect(0, 0, half, u->height()));
+        QCOMPARE(u->upButton()->geometry(), QRect(half, 0, u->width() - half, u->height()));
+    }
 }
 
 QRect ScaledRect(double scale, const QRect& r) {
@@ -75,6 +89,25 @@ private slots:
         QCOMPARE(LayoutScaler::ScaleOf(&w), 1.0);
         for (QWidget* c : w.findChildren<QWidget*>())
             if (all.contains(c->objectName())) QCOMPARE(c->geometry(), all[c->objectName()]);
+    }
+
+    // The up-down controls lay out their arrow buttons themselves: the
+    // buttons follow the control at every scale, also back at the layout's
+    // size after another one.
+    void upDownArrowsFollowTheirControl() {
+        TForm_Main w;
+        w.show();
+        QCoreApplication::processEvents();
+        const QSize layoutSize = w.size();
+        const QRect timer = w.findChild<TUpDown*>(QStringLiteral("UpDown_Outline_GameTimer"))->geometry();
+        VerifyUpDownArrows(w);
+        w.resize(layoutSize * 2);
+        QCoreApplication::processEvents();
+        VerifyUpDownArrows(w);
+        w.resize(layoutSize);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.findChild<TUpDown*>(QStringLiteral("UpDown_Outline_GameTimer"))->geometry(), timer);
+        VerifyUpDownArrows(w);
     }
 
     void f11TogglesFullScreen() {
