@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "MainConstants.h"
 #include "PadQrCode.h"
@@ -43,7 +44,9 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 PadPanel::PadPanel(QWidget& owner, std::function<const TGameSettings&()> settings)
-    : QWidget(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    // A tool window of the main window: the window manager keeps it above
+    // the main window, also when that fills the screen.
+    : QWidget(&owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       owner_(owner),
       settings_(std::move(settings)) {
     setObjectName(QStringLiteral("PadPanel"));
@@ -182,17 +185,35 @@ void PadPanel::FollowOwner() {
         hide();
         return;
     }
+    // Shown only once the main window is on the screen: the window manager
+    // keeps a tool window above the window it belongs to only when that one
+    // was there first (until then, and for a minimized main window, hidden).
+    QWindow* ownerWindow = owner_.windowHandle();
+    if (ownerWindow && ownerWindow != watchedOwnerWindow_) {
+        if (watchedOwnerWindow_) watchedOwnerWindow_->removeEventFilter(this);
+        watchedOwnerWindow_ = ownerWindow;
+        ownerWindow->installEventFilter(this);
+    }
+    if (!ownerWindow || !ownerWindow->isExposed()) {
+        hide();
+        return;
+    }
     // Shown first: the frame's size is known only once the panel is shown.
     show();
     adjustSize();
     const QSize frame = frameGeometry().size();
     // Beside the main window where the screen has room, else below it, kept
-    // on the screen.
+    // on the screen; over a main window that fills the screen, in the
+    // screen's bottom left corner, where it hides the least of any page (the
+    // menu's version button).
     const QRect main = owner_.frameGeometry();
     QPoint at = main.topRight() + QPoint(kPanelGap, 0);
     if (QScreen* screen = owner_.screen() ? owner_.screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        if (at.x() + frame.width() > area.right() + 1) at = QPoint(main.left(), main.bottom() + kPanelGap);
+        const QRect area = owner_.isFullScreen() ? screen->geometry() : screen->availableGeometry();
+        if (owner_.isFullScreen())
+            at = QPoint(area.left() + kPanelGap, area.bottom() + 1 - frame.height() - kPanelGap);
+        else if (at.x() + frame.width() > area.right() + 1)
+            at = QPoint(main.left(), main.bottom() + kPanelGap);
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
         at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
     }
@@ -205,5 +226,13 @@ bool PadPanel::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show && IsOn()) OfferPlayers();
         FollowOwner();
     }
+    if (watched == watchedOwnerWindow_ && event->type() == QEvent::Expose && ownerWindowExposed_ != watchedOwnerWindow_->isExposed()) {
+        ownerWindowExposed_ = watchedOwnerWindow_->isExposed();
+        FollowOwner();
+    }
+    // Full screen on or off, or moved: the panel takes its place anew.
+    if (watched == &owner_ && isVisible() &&
+        (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        FollowOwner();
     return QWidget::eventFilter(watched, event);
 }

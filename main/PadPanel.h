@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -57,6 +59,8 @@ private:
     void FollowSettings();
 
     QWidget& owner_;
+    QPointer<QWindow> watchedOwnerWindow_;   // the main window's native window, whose showing the panel awaits
+    bool ownerWindowExposed_ = false;
     std::function<const TGameSettings&()> settings_;
     QTimer settingsWatch_;
     QStringList offeredNames_;   // what the pads were last offered: a name per offered seat, else empty

@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 class TestPadMainWindow : public QObject {
@@ -33,6 +34,7 @@ class TestPadMainWindow : public QObject {
   void switchingOffClosesEveryConnection();
   void busyPortIsTold();
   void panelFollowsTheMainWindow();
+  void panelStaysAboveAFullScreenMainWindow();
 
  private:
   std::unique_ptr<PadClient> seatedPad(int player);
@@ -45,6 +47,8 @@ void TestPadMainWindow::init() {
   window_ = std::make_unique<TForm_Main>();
   window_->SetMessageSink([this](TForm_Main::MessageKind kind, const QString &text) { messages_.append({kind, text}); });
   window_->show();
+  // The panel comes only above a main window that is on the screen.
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 void TestPadMainWindow::cleanup() { window_.reset(); }
@@ -100,6 +104,7 @@ void TestPadMainWindow::switchingOnShowsAddressCodeAndSeats() {
   window_->hide();
   window_->move(area.topLeft());
   window_->show();
+  QTRY_VERIFY(panel.isVisible());
   QVERIFY(area.contains(panel.frameGeometry()));
   QVERIFY(!panel.frameGeometry().intersects(window_->frameGeometry()));
   for (int p = 0; p < 4; ++p) {
@@ -185,8 +190,32 @@ void TestPadMainWindow::panelFollowsTheMainWindow() {
   window_->hide();
   QVERIFY(!window_->Pads().isVisible());
   window_->show();
-  QVERIFY(window_->Pads().isVisible());
+  QTRY_VERIFY(window_->Pads().isVisible());
   QVERIFY(window_->Pads().Server().isSeatTaken(1));
+}
+
+void TestPadMainWindow::panelStaysAboveAFullScreenMainWindow() {
+  QVERIFY(window_->SwitchPadsOn(0));
+  PadPanel &panel = window_->Pads();
+  // A tool window of the main window: the window manager keeps it above it.
+  QCOMPARE(panel.windowType(), Qt::Tool);
+  QVERIFY(panel.windowHandle());
+  QCOMPARE(panel.windowHandle()->transientParent(), window_->windowHandle());
+  window_->showFullScreen();
+  QTRY_VERIFY(window_->isFullScreen());
+  QTRY_COMPARE(window_->size(), window_->screen()->geometry().size());
+  // In the screen's bottom left corner, whole.
+  const QRect screen = window_->screen()->geometry();
+  QVERIFY(panel.isVisible());
+  QTRY_VERIFY(screen.contains(panel.frameGeometry()));
+  QVERIFY(panel.frameGeometry().left() < screen.center().x());
+  QVERIFY(panel.frameGeometry().bottom() > screen.center().y());
+  // Back to a window: beside it again.
+  window_->showNormal();
+  QTRY_VERIFY(!window_->isFullScreen());
+  QTRY_COMPARE(window_->size(), QSize(632, 293));
+  QVERIFY(panel.isVisible());
+  QTRY_VERIFY(!panel.frameGeometry().intersects(window_->frameGeometry()));
 }
 
 int main(int argc, char **argv) {
