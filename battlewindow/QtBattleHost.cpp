@@ -26,6 +26,17 @@ namespace {
 
 constexpr char kUnknownError[] = "原因不明のエラーが発生しました。";
 
+constexpr int64_t kNsPerMs = 1'000'000;
+// The spacing the ticks keep at least, by the system's finer clock: one
+// interval and a millisecond, as the millisecond clock's rule gives.
+constexpr int64_t kTickSpacingNs = (BattleConstants::kTickIntervalMs + 1) * kNsPerMs;
+// A precise timer of the event loop wakes up to a millisecond after the whole
+// milliseconds it was set for. It is set for a millisecond less than the whole
+// milliseconds left, so it wakes within this much before the due moment, and
+// the rest is slept precisely.
+constexpr int64_t kEarlyTimerMs = 1;
+constexpr int64_t kFinishWindowNs = 2 * kNsPerMs;
+
 QString AppTitle() { return QString::fromUtf8(kAppTitle); }
 
 }  // namespace
@@ -120,9 +131,40 @@ void QtBattleHost::Arm(uint32_t milliseconds) {
     timer_.start(static_cast<int>(std::max<uint32_t>(milliseconds, 1)));
 }
 
+int64_t QtBattleHost::DueMoment(int64_t now) const {
+    // The moment the millisecond clock reaches the due reading, and never
+    // sooner than the spacing after the last tick began by the finer clock.
+    const uint32_t wait = engine_->MillisecondsUntilDue(QtClock::MillisecondsAt(now));
+    const int64_t reading = (now / kNsPerMs + static_cast<int64_t>(wait)) * kNsPerMs;
+    return std::max(reading, lastStartNs_ + kTickSpacingNs);
+}
+
+void QtBattleHost::ArmFor(int64_t due, int64_t now) {
+    const int64_t milliseconds = (due - now) / kNsPerMs - kEarlyTimerMs;
+    timer_.start(static_cast<int>(std::max<int64_t>(milliseconds, 0)));
+}
+
+bool QtBattleHost::AwaitDueMoment() {
+    // Only the last stretch, under kFinishWindowNs, is slept in the event
+    // loop's thread; further off, the timer is set again.
+    const int64_t now = QtClock::Nanoseconds();
+    const int64_t due = DueMoment(now);
+    if (due - now > kFinishWindowNs) {
+        ArmFor(due, now);
+        return false;
+    }
+    QtClock::SleepUntil(due);
+    return true;
+}
+
 void QtBattleHost::ResumeTicks() {
     if (closed_ || ticksHalted_ || engine_->Closing()) {
         timer_.stop();
+        return;
+    }
+    if (OnSystemClock()) {
+        const int64_t now = QtClock::Nanoseconds();
+        ArmFor(DueMoment(now), now);
         return;
     }
     Arm(engine_->MillisecondsUntilDue(clock_->Milliseconds()));
@@ -130,17 +172,26 @@ void QtBattleHost::ResumeTicks() {
 
 void QtBattleHost::OnTickTimer() {
     if (closed_ || ticksHalted_ || engine_->Closing()) return;
+    // On the system clock the timer wakes a little early and the tick begins
+    // at the due moment itself, not up to a millisecond after it.
+    if (OnSystemClock() && !AwaitDueMoment()) return;
     const uint32_t now = clock_->Milliseconds();
     const uint32_t wait = engine_->MillisecondsUntilDue(now);
     if (wait > 0) {
         Arm(wait);
         return;
     }
-    const uint32_t start = clock_->Milliseconds();
+    const int64_t startNs = OnSystemClock() ? QtClock::Nanoseconds() : 0;
+    const uint32_t start = OnSystemClock() ? QtClock::MillisecondsAt(startNs) : clock_->Milliseconds();
     // Armed before the step, so the step's own time does not stretch the
     // spacing: the wake comes one interval and a millisecond after `start`
     // was read, when the next tick is due.
-    Arm(BattleConstants::kTickIntervalMs + 1);
+    if (OnSystemClock()) {
+        lastStartNs_ = startNs;
+        ArmFor(startNs + kTickSpacingNs, startNs);
+    } else {
+        Arm(BattleConstants::kTickIntervalMs + 1);
+    }
     if (tickObserver_) tickObserver_(start);
     emit aboutToTick(now);
     if (closed_ || engine_->Closing()) return;

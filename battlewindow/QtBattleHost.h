@@ -86,6 +86,12 @@ private:
     void ShowMessage(const std::string& text);
     void RequestClose();
     void Arm(uint32_t milliseconds);
+    // On the system clock: the moment (its nanosecond reading) the next tick
+    // is due, and a wake aimed at it.
+    bool OnSystemClock() const { return clock_ == &systemClock_; }
+    int64_t DueMoment(int64_t now) const;
+    void ArmFor(int64_t due, int64_t now);
+    bool AwaitDueMoment();
     void ResumeTicks();
     void KeyPressed(class QKeyEvent* event);
     void BeginClosing();
@@ -113,4 +119,5 @@ private:
     bool closed_ = false;        // closing has begun; nothing runs any more
     bool lastTickFailed_ = false;
     bool ticksHalted_ = false;   // two ticks in a row failed: the battle stands still
+    int64_t lastStartNs_ = 0;     // the last tick's start on the system clock, in nanoseconds
 };
