@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
+#include <QProxyStyle>
+#include <QStyle>
+#include <cmath>
 #include <algorithm>
 #include <stdexcept>
 
@@ -17,6 +20,37 @@ QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), stati
 
 // Font heights of the layout are measured at 96 dots per inch.
 int PixelsFromPoints(int points) { return (points * 96 + 36) / 72; }
+
+// How far from the end of its filled part a change of a progress bar's value
+// reaches, in pixels at scale 1, as the Fusion style draws the part's rounded
+// end (5, with room to spare).
+constexpr int kBarEndReach = 8;
+
+// The style that draws a widget's controls, behind any proxy.
+const QStyle& DrawingStyle(const QWidget& widget) {
+    const QStyle* style = widget.style();
+    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+    return *style;
+}
+
+// The part of a progress bar that can look different after its value went
+// from `from` to `to`. A vertical bar filled from the bottom in the Fusion
+// style changes only around the ends of the two filled parts; an empty or
+// full bar, or any other bar, may change all over. Repainting only what
+// changes keeps a full-screen countdown cheap.
+QRect ChangedPart(const QProgressBar& bar, int from, int to) {
+    const auto endValue = [&](int v) { return v <= bar.minimum() || v >= bar.maximum(); };
+    if (bar.orientation() != Qt::Vertical || bar.invertedAppearance() || endValue(from) || endValue(to) ||
+        DrawingStyle(bar).name() != QLatin1String("fusion"))
+        return bar.rect();
+    const int reach = static_cast<int>(std::ceil(kBarEndReach * std::max(1.0, LayoutScaler::ScaleOf(&bar))));
+    const qint64 steps = qint64(bar.maximum()) - bar.minimum();
+    const int height = bar.height();
+    const auto endRow = [&](int v) { return height - static_cast<int>((qint64(v) - bar.minimum()) * height / steps); };
+    const int top = std::min(endRow(from), endRow(to)) - reach;
+    const int bottom = std::max(endRow(from), endRow(to)) + reach;
+    return QRect(0, top, bar.width(), bottom - top + 1).intersected(bar.rect());
+}
 
 }  // namespace
 
@@ -151,7 +185,7 @@ void QtBattleScreen::SetProgressPosition(Control progressBar, int position) {
     // QProgressBar repaints only when it judges a change big enough to see,
     // and for a tall narrow bar it misjudges: the bar would move in jumps of
     // about ten pixels. Every change of the value is shown.
-    if (bar.value() != before) bar.update();
+    if (bar.value() != before) bar.update(ChangedPart(bar, before, bar.value()));
 }
 
 void QtBattleScreen::FillBox(Control paintBox, int x0, int x1, Colour colour) {

@@ -8,6 +8,8 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "FitScale.h"
 #include "LayoutScaler.h"
@@ -113,16 +115,24 @@ QRect TFitLabel::InkOf(const Placement& placement) const {
         ink.setColor(foregroundRole(), Qt::black);
         DrawText(p, placement, ink);
     }
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    // The image is large beside the text (a full-screen line is millions of
+    // pixels): rows left all transparent are passed over whole, and in a row
+    // with ink only the pixels beyond the ink found so far are looked at.
+    const int w = image.width();
+    const std::vector<QRgb> clear(static_cast<size_t>(w), 0);
+    int left = w, right = -1, top = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        if (std::memcmp(line, clear.data(), clear.size() * sizeof(QRgb)) == 0) continue;
+        int first = 0;
+        while (first < w && qAlpha(line[first]) == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while (last > std::max(right, first) && qAlpha(line[last]) == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     if (right < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-marginX, -marginY);
