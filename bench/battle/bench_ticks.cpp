@@ -26,6 +26,11 @@
 namespace {
 
 constexpr int kTicks = 500;
+// Full screen: ticks left out after the window manager has made the window
+// fill the screen, while the window settles at its new size (the layout, its
+// pictures and its text are fitted again once, which takes one tick's time
+// or more; it is no part of a running battle's pacing).
+constexpr int kSettleTicks = 10;
 
 const char kQuestions[] =
     "日本の地理\r\n"
@@ -37,6 +42,15 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The system's load averages (1, 5 and 15 minutes): other work on the
+// machine delays wakes, so the figures are read beside them.
+QByteArray LoadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() >= 3 ? fields[0] + ' ' + fields[1] + ' ' + fields[2] : QByteArray("unknown");
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -51,8 +65,9 @@ struct Run {
     std::vector<double> spacing;
 };
 
-// One battle of kTicks ticks; in full screen the ticks are counted from the
-// moment the window manager has made the window fill the screen.
+// One battle of kTicks ticks; in full screen the ticks are counted from
+// kSettleTicks ticks after the window manager has made the window fill the
+// screen.
 Run RunBattle(QApplication& app, const TGameSettings& settings, const QuizSlots& questions, bool fullScreen) {
     bool chosen = fullScreen;
     QObject owner;
@@ -64,13 +79,14 @@ Run RunBattle(QApplication& app, const TGameSettings& settings, const QuizSlots&
     std::vector<qint64> starts;
     starts.reserve(kTicks + 1);
     double cpuAtFirst = 0;
+    int filledTicks = 0;
     Run run;
     // A battle that ends early (its window closes) ends the run with what it has.
     QObject::connect(window, &QObject::destroyed, &app, &QApplication::quit);
     host->SetTickObserver([&](uint32_t) {
         run.window = window->size();
         run.screen = window->screen()->geometry().size();
-        if (fullScreen && run.window != run.screen) return;
+        if (fullScreen && (run.window != run.screen || ++filledTicks <= kSettleTicks)) return;
         if (starts.empty()) cpuAtFirst = CpuSeconds();
         starts.push_back(wall.nsecsElapsed());
         if (starts.size() == kTicks + 1) QTimer::singleShot(0, &app, &QApplication::quit);
@@ -130,10 +146,12 @@ int main(int argc, char** argv) {
     TGameSettings settings;
     settings.AnswerTime = 20;   // one long countdown: the window redraws its timer bars at every tick
 
-    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("platform %s, load average %s\n", qPrintable(QGuiApplication::platformName()),
+                LoadAverage().constData());
     const Run window = RunBattle(app, settings, questions, false);
     const Run fullScreen = RunBattle(app, settings, questions, true);
     Print("window", window);
     Print("full screen", fullScreen);
+    std::printf("load average at the end %s\n", LoadAverage().constData());
     return 0;
 }
