@@ -1,5 +1,6 @@
 #include "PlayerSeatPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include "ComCurves.h"
 #include "PlayerName.h"
 #include "PlayerNameValidator.h"
+#include "ScaledStyle.h"
 
 namespace {
 
@@ -79,6 +81,10 @@ void PlayerSeatPanel::MakeSeat(int i, QPushButton* entryButton) {
 
 void PlayerSeatPanel::OpenPanel(int i) {
     const Seat& seat = seats_.at(static_cast<std::size_t>(i));
+    // As large as the window it opens from (a window of its own inherits
+    // no font): the application's at the layout's size.
+    const double scale = ScaledStyle::ScaleFor(seat.open);
+    seat.panel->setFont(scale == 1.0 ? QFont() : ScaledStyle::ScaledFont(QApplication::font(seat.panel), scale));
     seat.panel->adjustSize();
     seat.panel->move(seat.open->mapToGlobal(QPoint(0, seat.open->height())));
     seat.panel->show();

@@ -18,6 +18,7 @@
 #include "DataFolder.h"
 #include "Fonts.h"
 #include "FullScreenSwitch.h"
+#include "LayoutScaler.h"
 #include "MainConstants.h"
 #include "PadLimits.h"
 #include "PadPanel.h"
@@ -28,6 +29,7 @@
 #include "TForm_Game.h"
 #include "TForm_Title.h"
 #include "QuizFileDialog.h"
+#include "ScaledStyle.h"
 #include "TrackBarStyle.h"
 #include "TUpDown.h"
 #include "WindowFit.h"
@@ -118,8 +120,15 @@ TForm_Main::TForm_Main(const std::string& dataFolder, const std::string& program
     OpenDataFolder(programDir);
 
     // The window may be resized and go full screen (F11 here and in the
-    // battle): the layout scales to fit, centred on the window's face.
-    new WindowFit(this);
+    // battle): the layout scales to fit, centred on the window's face. The
+    // parts the style draws and the tab bar's padding grow with it.
+    auto* fit = new WindowFit(this);
+    ScaledStyle::Follow(fit->Scaler());
+    connect(fit->Scaler(), &LayoutScaler::scaleChanged, this, [this](double scale) {
+        QTabBar* tabs = ui_->PageControl_Menu->tabBar();
+        tabs->setStyleSheet(ScaledStyle::ScaledSheet(QString::fromUtf8(kTabStyleSheet), scale));
+        tabs->setFont(ui_->PageControl_Menu->font());   // a new sheet takes the handed-on font back
+    });
     new FullScreenSwitch([this] { return fullScreenChosen_; }, [this](bool on) { SetFullScreenChosen(on); }, this);
 }
 

@@ -2,20 +2,21 @@
 
 #include <QApplication>
 #include <QSlider>
-#include <QStyleFactory>
 
-TrackBarStyle::TrackBarStyle(int thumbLength)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), thumbLength_(thumbLength) {}
+#include "FitScale.h"
+
+TrackBarStyle::TrackBarStyle(int thumbLength) : thumbLength_(thumbLength) {}
 
 int TrackBarStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    const double scale = ScaleFor(widget, option);
     switch (metric) {
     case PM_SliderThickness:
     case PM_SliderControlThickness:
-        return thumbLength_;
+        return ScaledEdge(scale, thumbLength_);
     case PM_SliderLength:
-        return (thumbLength_ / 2) | 1;
+        return ScaledEdge(scale, (thumbLength_ / 2) | 1);
     default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return ScaledStyle::pixelMetric(metric, option, widget);
     }
 }
 

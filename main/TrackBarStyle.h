@@ -1,12 +1,13 @@
 #pragma once
-#include <QProxyStyle>
+#include "ScaledStyle.h"
 
 class QSlider;
 
 // The application's style with one track bar thumb length. As on the
 // platform the layouts were made for, a horizontal bar's thumb length is its
-// thumb's height; its width along the bar is (length / 2) | 1.
-class TrackBarStyle : public QProxyStyle {
+// thumb's height; its width along the bar is (length / 2) | 1. Grows with
+// the window's scale like the rest of the scaled style.
+class TrackBarStyle : public ScaledStyle {
     Q_OBJECT
 public:
     explicit TrackBarStyle(int thumbLength);

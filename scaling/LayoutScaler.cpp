@@ -133,9 +133,12 @@ void LayoutScaler::ApplyFont(const Record &record) const
     if (!record.OwnFont) {
         // An inherited font follows the parent's, except under a style
         // sheet: Qt then hands a parent's new font only to children of a
-        // parent that has a sheet itself, so it is handed on here.
-        if (widget->testAttribute(Qt::WA_StyleSheet) && widget->parentWidget())
-            widget->setFont(widget->parentWidget()->font());
+        // parent that has a sheet itself, and a child of a parent under a
+        // sheet falls back to the application's font, so it is handed on
+        // here.
+        const QWidget *parent = widget->parentWidget();
+        if (parent && (widget->testAttribute(Qt::WA_StyleSheet) || parent->testAttribute(Qt::WA_StyleSheet)))
+            widget->setFont(parent->font());
         return;
     }
     // A font of its own that leaves the size to the parent keeps doing so.

@@ -2,6 +2,9 @@
 // fonts at s times their size, back exactly at the layout's size; F11 turns
 // full screen on and off and records the choice. Offscreen.
 #include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -108,6 +111,73 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w.findChild<TUpDown*>(QStringLiteral("UpDown_Outline_GameTimer"))->geometry(), timer);
         VerifyUpDownArrows(w);
+    }
+
+    // Back at the layout's size after another scale, every page looks
+    // exactly as it did before, pixel for pixel.
+    void pagesLookTheSameBackAtTheLayoutSize() {
+        TForm_Main w;
+        w.show();
+        QCoreApplication::processEvents();
+        auto* pages = w.findChild<QTabWidget*>(QStringLiteral("PageControl_Menu"));
+        // The focus on the tab bar, as after a click on a tab: a focused
+        // control's highlight is not what is compared.
+        const auto look = [&w, pages] {
+            pages->tabBar()->setFocus();
+            QCoreApplication::processEvents();
+            return w.grab().toImage();
+        };
+        QList<QImage> before;
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            before.append(look());
+        }
+        pages->setCurrentIndex(0);
+        w.resize(w.size() * 2);
+        QCoreApplication::processEvents();
+        for (int page = 0; page < pages->count(); ++page) pages->setCurrentIndex(page);
+        w.resize(w.size() / 2);
+        QCoreApplication::processEvents();
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QVERIFY2(look() == before[page], qPrintable(pages->tabText(page)));
+        }
+    }
+
+    // Parts the style draws at a fixed size (check box squares, slider
+    // handles) grow with the scale; at the layout's size the window uses the
+    // application's style untouched.
+    void styledPartsGrowWithTheScale() {
+        TForm_Main w;
+        w.show();
+        QCoreApplication::processEvents();
+        auto* box = w.findChild<QCheckBox*>(QStringLiteral("CheckBox_Outline_Rule2_1"));
+        auto* bar = w.findChild<QSlider*>(QStringLiteral("TrackBar_Rule1"));
+        const auto indicator = [box] {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).size();
+        };
+        const auto handle = [bar] {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->value();
+            return bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).size();
+        };
+        QCOMPARE(box->style(), QApplication::style());
+        const QSize indicatorAt1 = indicator(), handleAt1 = handle();
+        w.resize(w.size() * 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(indicator(), indicatorAt1 * 2);
+        QCOMPARE(handle(), handleAt1 * 2);
+        w.resize(w.size() / 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->style(), QApplication::style());
+        QCOMPARE(indicator(), indicatorAt1);
+        QCOMPARE(handle(), handleAt1);
     }
 
     void f11TogglesFullScreen() {
