@@ -5,20 +5,26 @@
 #include <QScreen>
 
 #include "CrispPicture.h"
+#include "FitScale.h"
+#include "LayoutScaler.h"
 #include "ui_TForm_Title.h"
 
 TForm_Title::TForm_Title(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm_Title>()) {
     ui_->setupUi(this);
-    // The artwork drawn for the screen's pixel density: pixel for pixel on
-    // an ordinary screen, from its dense drawing on a high-density one.
-    ui_->Image_title->setPixmap(CrispPicture::LoadScaled(QStringLiteral(":/pictures/title.png"), 1.0, devicePixelRatioF()));
+    // Opened from a window shown larger than its layout (full screen), it is
+    // as many times larger as that window.
+    const double scale = LayoutScaler::ScaleOf(parent);
+    // The artwork drawn for the scale and the screen's pixel density: pixel
+    // for pixel at scale 1 on an ordinary screen, else from its dense drawing.
+    ui_->Image_title->setPixmap(CrispPicture::LoadScaled(QStringLiteral(":/pictures/title.png"), scale, devicePixelRatioF()));
     // A dialog frame: a close button, no minimize or maximize. Parented to
     // the main window so that it goes with it and never keeps the program
     // alive on its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(320, 200);
+    setFixedSize(ScaledEdge(scale, 320), ScaledEdge(scale, 200));
+    ui_->Image_title->setGeometry(rect());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     ui_->Image_title->installEventFilter(this);

@@ -39,6 +39,7 @@ private slots:
     void pictureClickThenOneClickOpens();
     void clickThatActivatesTheMainWindow();
     void everyOpeningMakesANewWindow();
+    void growsWithTheMainWindow();
 };
 
 void TestAboutWindow::noneOpenThenVersionButtonOpens() {
@@ -189,6 +190,29 @@ void TestAboutWindow::everyOpeningMakesANewWindow() {
     // Closed windows do not pile up.
     QVERIFY(!first);
     QCOMPARE(w.findChildren<TForm_Title*>().size(), 1);
+}
+
+// Opened from a main window shown at twice its layout, the about window and
+// its artwork are twice their size too, the artwork drawn for that size; at
+// the layout's size, exactly as made.
+void TestAboutWindow::growsWithTheMainWindow() {
+    TForm_Main w;
+    ShowActive(w);
+    ClickVersion(w);
+    QCOMPARE(w.AboutWindow()->size(), QSize(320, 200));
+    const auto* picture = w.AboutWindow()->findChild<QLabel*>(QStringLiteral("Image_title"));
+    QCOMPARE(picture->geometry(), QRect(0, 0, 320, 200));
+    QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(320, 200));
+    w.AboutWindow()->close();
+    Settle();
+    w.resize(w.size() * 2);
+    QCoreApplication::processEvents();
+    ClickVersion(w);
+    QVERIFY(w.AboutWindow());
+    QCOMPARE(w.AboutWindow()->size(), QSize(640, 400));
+    picture = w.AboutWindow()->findChild<QLabel*>(QStringLiteral("Image_title"));
+    QCOMPARE(picture->geometry(), QRect(0, 0, 640, 400));
+    QCOMPARE(picture->pixmap().deviceIndependentSize().toSize(), QSize(640, 400));
 }
 
 DRUBO_MAIN_TEST(TestAboutWindow)
