@@ -201,7 +201,17 @@ void PadPanel::FollowOwner() {
     // Shown first: the frame's size is known only once the panel is shown.
     show();
     adjustSize();
-    const QSize frame = frameGeometry().size();
+    Place();
+}
+
+void PadPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The size may settle only after the panel was shown: placed anew.
+    if (isVisible()) Place();
+}
+
+void PadPanel::Place() {
+    const QSize frame = size() + (frameGeometry().size() - geometry().size());
     // Beside the main window where the screen has room, else below it, kept
     // on the screen; over a main window that fills the screen, in the
     // screen's bottom left corner, where it hides the least of any page (the

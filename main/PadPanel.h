@@ -52,10 +52,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Refresh();
     void FollowOwner();
+    // Beside the main window, or in a corner over a full-screen one.
+    void Place();
     void FollowSettings();
 
     QWidget& owner_;
