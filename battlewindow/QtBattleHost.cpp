@@ -28,8 +28,11 @@ constexpr char kUnknownError[] = "原因不明のエラーが発生しました�
 
 constexpr int64_t kNsPerMs = 1'000'000;
 // The spacing the ticks keep at least, by the system's finer clock: one
-// interval and a millisecond, as the millisecond clock's rule gives.
-constexpr int64_t kTickSpacingNs = (BattleConstants::kTickIntervalMs + 1) * kNsPerMs;
+// interval and a millisecond, as the millisecond clock's rule gives, and a
+// little more, so that ticks timed by anything that reads the clock a moment
+// after the tick's own reading are still that far apart.
+constexpr int64_t kSpacingGuardNs = 30'000;
+constexpr int64_t kTickSpacingNs = (BattleConstants::kTickIntervalMs + 1) * kNsPerMs + kSpacingGuardNs;
 // A precise timer of the event loop wakes up to a millisecond after the whole
 // milliseconds it was set for. It is set for a millisecond less than the whole
 // milliseconds left, so it wakes within this much before the due moment, and
@@ -183,16 +186,16 @@ void QtBattleHost::OnTickTimer() {
     }
     const int64_t startNs = OnSystemClock() ? QtClock::Nanoseconds() : 0;
     const uint32_t start = OnSystemClock() ? QtClock::MillisecondsAt(startNs) : clock_->Milliseconds();
+    if (tickObserver_) tickObserver_(start);
     // Armed before the step, so the step's own time does not stretch the
     // spacing: the wake comes one interval and a millisecond after `start`
     // was read, when the next tick is due.
     if (OnSystemClock()) {
         lastStartNs_ = startNs;
-        ArmFor(startNs + kTickSpacingNs, startNs);
+        ArmFor(startNs + kTickSpacingNs, QtClock::Nanoseconds());
     } else {
         Arm(BattleConstants::kTickIntervalMs + 1);
     }
-    if (tickObserver_) tickObserver_(start);
     emit aboutToTick(now);
     if (closed_ || engine_->Closing()) return;
     const bool ok = Guarded([&] { engine_->GameIdle(now, start); });
