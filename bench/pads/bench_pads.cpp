@@ -2,22 +2,27 @@
 //  1. latency from a pad's press being sent to answerPressed on the GUI
 //     thread (pads on a thread of their own, four seated players pressing in
 //     turn, each at its throttled rate);
-//  2. the spacing of a 51 ms precise timer standing in for the battle's tick,
-//     and this process's CPU, while 16 pads in another process press at their
-//     throttled limit, then while they flood 1000 presses a second each.
+//  2. the spacing of a real battle's ticks (its window on the system clock,
+//     offscreen without a display, the pad server feeding it), and this
+//     process's CPU, with no pads, while 16 pads in another process press at
+//     their throttled limit, then while they flood 1000 presses a second each.
 // Prints the figures; asserts nothing.
+#include "../BenchBattle.h"
 #include "PadLimits.h"
 #include "PadProtocol.h"
 #include "PadServer.h"
+#include "QtBattleHost.h"
+#include "TForm_Game.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -27,15 +32,10 @@ namespace {
 
 constexpr int kLatencyPresses = 520;
 constexpr int kLatencySpacingMs = PadLimits::kPressRefillMs / PadLimits::kPlayers;
-constexpr int kTickMs = 51;
+constexpr int kQuestions = 200;
 constexpr int kIdleSeconds = 5;
 constexpr int kLoadSeconds = 10;
 constexpr int kFloodSeconds = 5;
-
-qint64 nowNs() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 double cpuSeconds() {
   rusage usage{};
@@ -43,16 +43,9 @@ double cpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
-  return v[i];
-}
-
 void printSpread(const char *what, const std::vector<double> &v, const char *unit) {
-  std::printf("%-44s n=%zu median %.3f %s, p99 %.3f %s, max %.3f %s\n", what, v.size(), percentile(v, 0.5), unit,
-              percentile(v, 0.99), unit, v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()), unit);
+  std::printf("%-44s n=%zu median %.3f %s, p99 %.3f %s, max %.3f %s\n", what, v.size(), BenchPercentile(v, 0.5), unit,
+              BenchPercentile(v, 0.99), unit, v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()), unit);
 }
 
 // Opens `count` pads on `url`, seats the first four, and calls ready() once
@@ -116,38 +109,45 @@ int runCrowd(const QUrl &url) {
   return QCoreApplication::exec();
 }
 
-// Ticks of a 51 ms precise timer over `seconds`, and CPU share of one core.
-void measureTicks(const char *what, int seconds) {
-  std::vector<double> spacing;
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  tick.setInterval(kTickMs);
-  qint64 last = nowNs();
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const qint64 t = nowNs();
-    spacing.push_back((t - last) / 1e6);
-    last = t;
-  });
+// The battle's tick starts over `seconds` (fewer if its window closes), and
+// this process's CPU share of one core.
+void measureTicks(const QPointer<QtBattleHost> &host, const char *what, int seconds) {
+  if (!host) return (void)std::printf("tick spacing, %s: the battle window has closed\n", what);
+  std::vector<qint64> starts;
+  host->SetTickObserver([&](uint32_t) { starts.push_back(BenchNowNs()); });
   const double cpu0 = cpuSeconds();
   QElapsedTimer wall;
   wall.start();
-  tick.start();
   QEventLoop loop;
+  QObject::connect(host, &QObject::destroyed, &loop, &QEventLoop::quit);
   QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
   loop.exec();
-  tick.stop();
   const double cpu = (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9) * 100;
+  if (host) host->SetTickObserver(nullptr);
+  std::vector<double> spacing;
+  for (size_t i = 1; i < starts.size(); ++i) spacing.push_back((starts[i] - starts[i - 1]) / 1e6);
   char title[96];
   std::snprintf(title, sizeof title, "tick spacing, %s", what);
   printSpread(title, spacing, "ms");
+  if (!spacing.empty())
+    std::printf("%-44s %.3f ms\n", "  shortest spacing", *std::min_element(spacing.begin(), spacing.end()));
   std::printf("%-44s %.1f %% of one core\n", "  CPU of the game's process", cpu);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  if (argc == 3 && QByteArray(argv[1]) == "--crowd") return runCrowd(QUrl(QString::fromUtf8(argv[2])));
+  if (argc == 3 && QByteArray(argv[1]) == "--crowd") {
+    QCoreApplication app(argc, argv);
+    return runCrowd(QUrl(QString::fromUtf8(argv[2])));
+  }
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Q_INIT_RESOURCE(assets);
+  QTemporaryDir dir;
+  QuizSlots questions;
+  if (!WriteBenchQuestions(dir.filePath(QStringLiteral("bench.txt")), kQuestions, questions)) return 1;
 
   PadServer server;
   if (!server.start(0, QHostAddress::LocalHost)) {
@@ -164,7 +164,7 @@ int main(int argc, char **argv) {
   std::vector<qint64> sent(kLatencyPresses, 0), arrived;
   arrived.reserve(kLatencyPresses);
   QObject::connect(&server, &PadServer::answerPressed, [&](int, int) {
-    arrived.push_back(nowNs());
+    arrived.push_back(BenchNowNs());
     if (static_cast<int>(arrived.size()) == kLatencyPresses) QCoreApplication::exit(0);
   });
   QThread padThread;
@@ -182,7 +182,7 @@ int main(int argc, char **argv) {
       if (index == kLatencyPresses) return pacer->stop();
       QWebSocket *socket = crowd->socket(index % PadLimits::kPlayers);
       const QString press = QString::fromUtf8(PadProtocol::press(index % PadLimits::kAnswers));
-      sent[index++] = nowNs();
+      sent[index++] = BenchNowNs();
       socket->sendTextMessage(press);
       socket->flush();
     });
@@ -209,7 +209,13 @@ int main(int argc, char **argv) {
   for (int p = 0; p < PadLimits::kPlayers; ++p) server.freePlayer(p);
 
   // 2. Ticks and CPU: idle, 16 pads at their throttled limit, 16 pads flooding.
-  measureTicks("no pads", kIdleSeconds);
+  // A battle whose pad server is this one; its long countdown redraws the
+  // timer bars at every tick.
+  TGameSettings settings;
+  settings.AnswerTime = 20;
+  QPointer<TForm_Game> window = new TForm_Game(settings, questions.Slots, nullptr, &server);
+  const QPointer<QtBattleHost> host = window->findChild<QtBattleHost *>();
+  measureTicks(host, "no pads", kIdleSeconds);
   int accepted = 0;
   QObject::connect(&server, &PadServer::answerPressed, [&](int, int) { ++accepted; });
   QProcess pads;
@@ -220,15 +226,16 @@ int main(int argc, char **argv) {
   QTimer::singleShot(15000, &ready, &QEventLoop::quit);
   ready.exec();
   if (server.padCount() != PadLimits::kMaxPads) std::printf("only %d pads connected\n", server.padCount());
-  measureTicks("16 pads at their press limit", kLoadSeconds - 1);
+  measureTicks(host, "16 pads at their press limit", kLoadSeconds - 1);
   std::printf("%-44s %d\n", "  presses let through", accepted);
   QEventLoop toFlood;
   QTimer::singleShot(1500, &toFlood, &QEventLoop::quit);
   toFlood.exec();
   accepted = 0;
-  measureTicks("16 pads flooding 1000 presses/s each", kFloodSeconds - 2);
+  measureTicks(host, "16 pads flooding 1000 presses/s each", kFloodSeconds - 2);
   std::printf("%-44s %d\n", "  presses let through", accepted);
   pads.waitForFinished(10000);
+  if (window) delete window.data();
   server.stop();
   return 0;
 }

@@ -12,18 +12,16 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "../BenchBattle.h"
 #include "AnswerKeys.h"
 #include "BattleEngine.h"
-#include "Cp932.h"
 #include "PadLimits.h"
 #include "PadProtocol.h"
 #include "PadServer.h"
 #include "QtBattleHost.h"
-#include "QuizSlots.h"
 #include "TForm_Game.h"
 
 namespace {
@@ -33,17 +31,6 @@ constexpr int kQuestions = 200;
 // Between two presses of the game; and of one pad, within its refill.
 constexpr int kSpacingMs = PadLimits::kPressRefillMs / PadLimits::kPlayers + 10;
 constexpr qint64 kPadSpacingNs = (PadLimits::kPressRefillMs + 10) * 1000000LL;
-
-qint64 nowNs() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
 
 class StandInClock : public IClock {
  public:
@@ -59,25 +46,8 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
 
   QTemporaryDir dir;
-  std::string text = "ベンチマーク\r\n";
-  for (int q = 1; q <= kQuestions; ++q) {
-    text += "問題" + std::to_string(q) + "\r\n";
-    for (int a = 0; a < 5; ++a) text += "答え" + std::to_string(q) + "の" + std::to_string(a) + "\r\n";
-  }
-  const QString path = dir.filePath(QStringLiteral("bench.txt"));
-  {
-    QFile f(path);
-    const auto bytes = Utf8ToCp932(text);
-    if (!bytes || !f.open(QIODevice::WriteOnly)) return 1;
-    f.write(bytes->data(), static_cast<qint64>(bytes->size()));
-  }
   QuizSlots questions;
-  TQuizSlot &slot = questions.Slots[0];
-  slot.Loaded = slot.Used = true;
-  slot.QuizCount = kQuestions;
-  slot.Title = *Utf8ToCp932("ベンチマーク");
-  slot.FileName = path.toStdString();
-  questions.QuizTotal = kQuestions;
+  if (!WriteBenchQuestions(dir.filePath(QStringLiteral("bench.txt")), kQuestions, questions)) return 1;
 
   PadServer server;
   if (!server.start(0, QHostAddress::LocalHost)) {
@@ -116,7 +86,7 @@ int main(int argc, char **argv) {
   auto sendPress = [&](int p, int line, int i) {
     QMetaObject::invokeMethod(anchor, [&, p, line, i] {
       const QString press = QString::fromUtf8(PadProtocol::press(line));
-      sent[i] = nowNs();
+      sent[i] = BenchNowNs();
       pads[p]->sendTextMessage(press);
       pads[p]->flush();
     });
@@ -132,16 +102,16 @@ int main(int argc, char **argv) {
     for (int p = 0; p < PadLimits::kPlayers; ++p)
       if (!engine.Player[p].Locked && (player < 0 || lastPress[p] < lastPress[player])) player = p;
     if (player < 0) return QCoreApplication::exit(1);
-    const qint64 wait = lastPress[player] + kPadSpacingNs - nowNs();
+    const qint64 wait = lastPress[player] + kPadSpacingNs - BenchNowNs();
     if (wait > 0) return next.start(static_cast<int>(wait / 1000000) + 1);
-    lastPress[player] = nowNs();
+    lastPress[player] = BenchNowNs();
     answersBefore = engine.Player[player].AnswerCount;
     sendPress(player, engine.CorrectAnswer, index);
   };
   QObject::connect(&next, &QTimer::timeout, pressNext);
   QObject::connect(host, &QtBattleHost::stepped, [&] {
     if (index >= kPresses || sent[index] == 0 || engine.Player[player].AnswerCount == answersBefore) return;
-    judged[index++] = nowNs();
+    judged[index++] = BenchNowNs();
     next.start(kSpacingMs);
   });
   QMetaObject::invokeMethod(anchor, [&] {
@@ -170,7 +140,7 @@ int main(int argc, char **argv) {
   for (int i = 0; i < index; ++i) latency.push_back((judged[i] - sent[i]) / 1e6);
   if (result != 0) std::printf("only %d of %d presses judged\n", index, kPresses);
   std::printf("%-44s n=%zu median %.3f ms, p99 %.3f ms, max %.3f ms\n", "press sent -> judged by the rules",
-              latency.size(), percentile(latency, 0.5), percentile(latency, 0.99),
+              latency.size(), BenchPercentile(latency, 0.5), BenchPercentile(latency, 0.99),
               latency.empty() ? 0.0 : *std::max_element(latency.begin(), latency.end()));
   host->SetClock(nullptr);
   delete window;
