@@ -10,6 +10,7 @@
 #include "QtBattleHost.h"
 #include "QuizSlots.h"
 #include "TForm_Game.h"
+#include "FakeClock.h"
 #include "TestFiles.h"
 
 #include <QFileInfo>
@@ -26,12 +27,6 @@
 namespace {
 
 constexpr int kAbsent = 3;  // Player4 is not in these battles
-
-class FakeClock : public IClock {
- public:
-  uint32_t now = 0;
-  uint32_t Milliseconds() override { return now; }
-};
 
 }  // namespace
 
@@ -72,15 +67,7 @@ class TestPadBattle : public QObject {
 
 void TestPadBattle::initTestCase() {
   QVERIFY(dir_.isValid());
-  const QString path = dir_.filePath(QStringLiteral("geo.txt"));
-  WriteBytes(path.toStdString(), ExampleQuizFile("\r\n"));
-  TQuizSlot &slot = questions_.Slots[0];
-  slot.Loaded = true;
-  slot.Used = true;
-  slot.QuizCount = 2;
-  slot.Title = Cp932("日本の地理");
-  slot.FileName = path.toStdString();
-  questions_.QuizTotal = 2;
+  UseExampleQuizFile(dir_.filePath(QStringLiteral("geo.txt")), questions_);
   threePlayers_.Player[kAbsent].Entry = false;
   threePlayers_.Player[1].Name = "はなこ";
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Cp932.h"
+#include "QuizSlots.h"
 
 // A UTF-8 literal as code page 932 bytes; stops the test run when it has a
 // character code page 932 lacks.
@@ -68,4 +69,17 @@ inline std::string ExampleQuizFile(const std::string& lineEnd = "\n") {
                          "天塩川\n"
                          "北上川\n"),
                    "\n", lineEnd);
+}
+
+// Writes the example question file (CR LF) to path and puts it, read and
+// switched on, in slot 0 of quizSlots: a battle's two questions.
+inline void UseExampleQuizFile(const QString& path, QuizSlots& quizSlots) {
+    WriteBytes(path.toStdString(), ExampleQuizFile("\r\n"));
+    TQuizSlot& slot = quizSlots.Slots[0];
+    slot.Loaded = true;
+    slot.Used = true;
+    slot.QuizCount = 2;
+    slot.Title = Cp932("日本の地理（2問）");
+    slot.FileName = path.toStdString();
+    quizSlots.QuizTotal = 2;
 }

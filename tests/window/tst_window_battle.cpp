@@ -257,16 +257,7 @@ private slots:
 
 void TestBattleWindow::initTestCase() {
     QVERIFY(dir_.isValid());
-    const QString path = dir_.filePath(QStringLiteral("geo.txt"));
-    // The example question file, CR LF line ends.
-    WriteBytes(path.toStdString(), ExampleQuizFile("\r\n"));
-    TQuizSlot& slot = questions_.Slots[0];
-    slot.Loaded = true;
-    slot.Used = true;
-    slot.QuizCount = 2;
-    slot.Title = *Utf8ToCp932("日本の地理（2問）");
-    slot.FileName = path.toStdString();
-    questions_.QuizTotal = 2;
+    UseExampleQuizFile(dir_.filePath(QStringLiteral("geo.txt")), questions_);
 }
 
 void TestBattleWindow::layout_data() {

@@ -74,13 +74,7 @@ class TestReviewWindow : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        const QString path = dir_.filePath(QStringLiteral("geo.txt"));
-        WriteBytes(path.toStdString(), ExampleQuizFile("\r\n"));
-        TQuizSlot& slot = questions_.Slots[0];
-        slot.Loaded = slot.Used = true;
-        slot.QuizCount = 2;
-        slot.FileName = path.toStdString();
-        questions_.QuizTotal = 2;
+        UseExampleQuizFile(dir_.filePath(QStringLiteral("geo.txt")), questions_);
         two_.Player[2].Entry = two_.Player[3].Entry = false;
         two_.AnswerTime = 1;
     }
